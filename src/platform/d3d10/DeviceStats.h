@@ -1,0 +1,11 @@
+// Counters of the GL stand-in that benchmarks print: how much GL work the Direct3D calls cost.
+// Does not: time anything; that is the benchmark's job.
+#pragma once
+
+#include "Win32Types.h"
+
+struct ID3D10Device;
+
+// GL calls actually issued by the device since it was created (redundant ones are filtered
+// before they are counted). Compare two readings to get the calls of a frame or a draw.
+UINT64 GetGLCallCount(ID3D10Device* device);
