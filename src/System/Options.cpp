@@ -1,0 +1,148 @@
+#include "System/Options.h"
+
+#include <charconv>
+#include <cstdio>
+
+namespace
+{
+bool ParseNumber(const std::string& text, double& value)
+{
+    const char* end = text.data() + text.size();
+    auto [rest, error] = std::from_chars(text.data(), end, value);
+    return error == std::errc() && rest == end;
+}
+
+bool ParseInteger(const std::string& text, int& value)
+{
+    const char* end = text.data() + text.size();
+    auto [rest, error] = std::from_chars(text.data(), end, value);
+    return error == std::errc() && rest == end;
+}
+
+bool ParseSize(const std::string& text, int& width, int& height)
+{
+    const auto x = text.find('x');
+    return x != std::string::npos && ParseInteger(text.substr(0, x), width) &&
+           ParseInteger(text.substr(x + 1), height) && width >= 16 && height >= 16 && width <= 16384 &&
+           height <= 16384;
+}
+
+class Parser
+{
+public:
+    explicit Parser(const std::vector<std::string>& arguments) : arguments(arguments) {}
+
+    ParsedOptions Run()
+    {
+        while (error.empty() && next < arguments.size())
+            Take(arguments[next++]);
+        if (error.empty())
+            Check();
+        return {options, error};
+    }
+
+private:
+    void Take(const std::string& option)
+    {
+        if (option == "--help" || option == "-h")
+            options.help = true;
+        else if (option == "--version")
+            options.version = true;
+        else if (option == "--no-launcher")
+            options.launcher = false;
+        else if (option == "--windowed")
+            options.fullscreen = false;
+        else if (option == "--fullscreen")
+            options.fullscreen = true;
+        else if (option == "--vsync")
+            options.vsync = true;
+        else if (option == "--loop")
+            options.loop = true;
+        else if (option == "--benchmark")
+            options.mode = Options::Mode::Benchmark;
+        else if (option == "--capture")
+            SetOutput(Options::Mode::Capture);
+        else if (option == "--frames")
+            SetOutput(Options::Mode::Frames);
+        else if (option == "--size")
+        {
+            if (!ParseSize(Value(option), options.width, options.height) && error.empty())
+                error = "--size takes WIDTHxHEIGHT, for example 1280x720";
+        }
+        else if (option == "--fps")
+        {
+            if ((!ParseInteger(Value(option), options.fps) || options.fps < 1 || options.fps > 1000) && error.empty())
+                error = "--fps takes a whole number of frames per second from 1 to 1000";
+        }
+        else if (option == "--from")
+            Row(option, options.fromRow);
+        else if (option == "--to")
+            Row(option, options.toRow);
+        else
+            error = "unknown option " + option;
+    }
+
+    std::string Value(const std::string& option)
+    {
+        if (next < arguments.size())
+            return arguments[next++];
+        error = option + " needs a value";
+        return {};
+    }
+
+    void SetOutput(Options::Mode mode)
+    {
+        options.mode = mode;
+        options.outputPath = Value(mode == Options::Mode::Capture ? "--capture" : "--frames");
+    }
+
+    void Row(const std::string& option, double& row)
+    {
+        if ((!ParseNumber(Value(option), row) || row < 0) && error.empty())
+            error = option + " takes a row, a number from 0";
+    }
+
+    void Check()
+    {
+        if (options.toRow >= 0 && options.toRow <= options.fromRow)
+            error = "--to must be after --from";
+        else if (options.mode != Options::Mode::Play && options.outputPath.empty() &&
+                 options.mode != Options::Mode::Benchmark)
+            error = "the output path is empty";
+    }
+
+    const std::vector<std::string>& arguments;
+    std::size_t next = 0;
+    Options options;
+    std::string error;
+};
+} // namespace
+
+ParsedOptions ParseOptions(const std::vector<std::string>& arguments) { return Parser(arguments).Run(); }
+
+std::string UsageText(const std::string& program)
+{
+    return "Usage: " + program + R"( [options]
+Saltmarsh, the invitation: an underwater demo in step with its music.
+Run it from the folder that holds deepwell.ffs, deepwell.mp3 and sync/.
+
+Playing:
+  --no-launcher        start at once, without the display settings dialog
+  --size WxH           window or picture size (default: the launcher's choice, or 1280x720)
+  --windowed           play in a framed window
+  --fullscreen         play fullscreen
+  --vsync              wait for the vertical blank
+  --loop               start again at the end instead of quitting
+
+Recording (offline, at a fixed frame rate, the same frames on every run):
+  --capture FILE.mp4   render to a video with the soundtrack (needs the ffmpeg program)
+  --frames DIR         render to numbered PNG pictures in DIR
+  --fps N              frames per second of the recording (default 60)
+  --from ROW           start at this row of the music (64/3 rows a second)
+  --to ROW             stop at this row
+  --benchmark          render the timeline without output and print frame times as JSON
+
+  --help               this text
+  --version            the program's version
+)";
+}

@@ -1,0 +1,44 @@
+// The command line: what a party audience and a demo maker can ask of the program.
+//
+// Parsing only; nothing here opens a window or a file. Errors come back as text for the usage
+// message rather than as exceptions, since a wrong option is not a failure of the demo.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+struct Options
+{
+    enum class Mode
+    {
+        Play,      // live, in a window, with the music
+        Capture,   // offline to a video file through ffmpeg
+        Frames,    // offline to numbered PNG files
+        Benchmark, // offline, nothing written, frame times printed as JSON
+    };
+
+    Mode mode = Mode::Play;
+    bool launcher = true;
+    int width = 0; // 0: the launcher's choice, or 1280x720 without it
+    int height = 0;
+    std::optional<bool> fullscreen;
+    bool vsync = false;
+    std::string outputPath; // the video file or the frames directory
+    int fps = 60;
+    double fromRow = 0;
+    double toRow = -1; // negative: to the end
+    bool loop = false;
+    bool help = false;
+    bool version = false;
+};
+
+struct ParsedOptions
+{
+    Options options;
+    std::string error; // empty when the command line was understood
+};
+
+ParsedOptions ParseOptions(const std::vector<std::string>& arguments);
+
+std::string UsageText(const std::string& program);

@@ -1,0 +1,57 @@
+#include "System/Options.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+using Mode = Options::Mode;
+
+TEST(Options, DefaultsPlayWithTheLauncher)
+{
+    const ParsedOptions parsed = ParseOptions({});
+    EXPECT_EQ(parsed.error, "");
+    EXPECT_EQ(parsed.options.mode, Mode::Play);
+    EXPECT_TRUE(parsed.options.launcher);
+    EXPECT_EQ(parsed.options.fps, 60);
+    EXPECT_FALSE(parsed.options.fullscreen.has_value());
+}
+
+TEST(Options, RecordingOptions)
+{
+    const ParsedOptions parsed =
+        ParseOptions({"--capture", "out.mp4", "--size", "640x360", "--fps", "30", "--from", "544", "--to", "1056.5"});
+    ASSERT_EQ(parsed.error, "");
+    EXPECT_EQ(parsed.options.mode, Mode::Capture);
+    EXPECT_EQ(parsed.options.outputPath, "out.mp4");
+    EXPECT_EQ(parsed.options.width, 640);
+    EXPECT_EQ(parsed.options.height, 360);
+    EXPECT_EQ(parsed.options.fps, 30);
+    EXPECT_EQ(parsed.options.fromRow, 544);
+    EXPECT_EQ(parsed.options.toRow, 1056.5);
+}
+
+TEST(Options, PlayingOptions)
+{
+    const Options o = ParseOptions({"--no-launcher", "--fullscreen", "--vsync", "--loop"}).options;
+    EXPECT_FALSE(o.launcher);
+    EXPECT_EQ(o.fullscreen, true);
+    EXPECT_TRUE(o.vsync);
+    EXPECT_TRUE(o.loop);
+    EXPECT_EQ(ParseOptions({"--frames", "dir"}).options.mode, Mode::Frames);
+    EXPECT_EQ(ParseOptions({"--benchmark"}).options.mode, Mode::Benchmark);
+}
+
+TEST(Options, MistakesAreExplained)
+{
+    const std::vector<std::vector<std::string>> wrong = {
+        {"--size", "640"},   {"--size", "0x0"},  {"--size", "640x360x2"}, {"--fps", "0"},
+        {"--fps", "fast"},   {"--from", "-1"},   {"--from", "10", "--to", "5"},
+        {"--capture"},       {"--capture", ""},  {"--bogus"},
+    };
+    for (const auto& arguments : wrong)
+    {
+        const ParsedOptions parsed = ParseOptions(arguments);
+        EXPECT_NE(parsed.error, "") << arguments[0] << (arguments.size() > 1 ? " " + arguments[1] : "");
+    }
+}
+} // namespace
