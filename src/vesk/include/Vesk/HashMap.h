@@ -73,7 +73,8 @@ public:
         EnsureBuckets();
         if (Find(key) >= 0)
             throw Exception("HashMap::Add(): Map already contains the given key", "Vesk/HashMap", 250);
-        buckets[Claim(key)].value = std::move(value);
+        int index = Claim(key); // before indexing: the claim may move the buckets
+        buckets[index].value = std::move(value);
     }
 
     bool ContainsKey(const K& key)

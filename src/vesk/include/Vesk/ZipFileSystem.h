@@ -1,0 +1,29 @@
+// ZipFileSystem: a read-only file system over one zip archive on disk.
+//
+// Opening an entry inflates it whole into memory (the CRC checked as it is closed) and returns a
+// stream over that copy. Entry names are full archive paths with forward slashes, matched without
+// regard to letter case. Does not write, stream from the archive, cache entries or lock: one
+// thread opens files at a time.
+#pragma once
+
+#include <Vesk/FileSystem.h>
+
+namespace Vesk {
+
+class ZipFileSystem : public FileSystem {
+public:
+    // Opens the archive at `path`; throws "Could not open Zip-archive: " + path.
+    explicit ZipFileSystem(const String& path);
+    ZipFileSystem(const ZipFileSystem&) = delete;
+    ZipFileSystem& operator=(const ZipFileSystem&) = delete;
+    ~ZipFileSystem() override;
+
+    static ZipFileSystem* Create(const String& path) { return new ZipFileSystem(path); }
+
+    Stream* OpenFile(const String& name, FileMode mode = FileMode::Read) override;
+
+private:
+    void* archive; // minizip's unzFile, kept out of this header
+};
+
+} // namespace Vesk

@@ -1,0 +1,68 @@
+// ZipFileSystem: entries of a zip archive read whole into memory through minizip.
+#include <Vesk/BufferStream.h>
+#include <Vesk/Exception.h>
+#include <Vesk/Managed.h>
+#include <Vesk/ZipFileSystem.h>
+
+#include <minizip/unzip.h>
+
+#include <climits>
+
+namespace Vesk {
+
+namespace {
+
+// Case sensitivity 2 asks minizip to compare entry names without regard to letter case.
+constexpr int CaseInsensitive = 2;
+
+// Deflate cannot expand data by more than about 1032 to 1, and a stored entry not at all: an entry
+// that claims more than that could never be read in, so refuse it before allocating its size.
+bool CanHold(const unz_file_info& info)
+{
+    const unsigned long long limit = 1040ull * info.compressed_size + 64;
+    return info.uncompressed_size <= static_cast<unsigned long long>(INT_MAX) && info.uncompressed_size <= limit;
+}
+
+} // namespace
+
+ZipFileSystem::ZipFileSystem(const String& path) : archive(unzOpen(path.CStr()))
+{
+    if (!archive)
+        throw Exception("Could not open Zip-archive: " + path);
+}
+
+ZipFileSystem::~ZipFileSystem()
+{
+    unzClose(static_cast<unzFile>(archive));
+}
+
+Stream* ZipFileSystem::OpenFile(const String& name, FileMode mode)
+{
+    if (mode != FileMode::Read)
+        throw Exception("ZipFileSystem::OpenFile: Invalid FileMode; this FileSystem is Read-Only");
+
+    unzFile zip = static_cast<unzFile>(archive);
+    if (unzLocateFile(zip, name.CStr(), CaseInsensitive) != UNZ_OK)
+        throw Exception("Couldn't locate file in zip-archive: " + name);
+    if (unzOpenCurrentFile(zip) != UNZ_OK)
+        throw Exception("Couldn't open file in zip-archive: " + name);
+
+    unz_file_info info;
+    bool known = unzGetCurrentFileInfo(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) == UNZ_OK;
+    if (!known || !CanHold(info)) {
+        unzCloseCurrentFile(zip);
+        throw Exception("Couldn't read in from zip-archive: " + name);
+    }
+
+    int size = static_cast<int>(info.uncompressed_size);
+    Managed<Buffer> buffer(new Buffer(size));
+    if (unzReadCurrentFile(zip, buffer->data, size) != size) {
+        unzCloseCurrentFile(zip);
+        throw Exception("Couldn't read in from zip-archive: " + name);
+    }
+    if (unzCloseCurrentFile(zip) != UNZ_OK)
+        throw Exception("Couldn't close file in zip-archive: " + name);
+    return new BufferStream(buffer.Detach());
+}
+
+} // namespace Vesk
