@@ -67,7 +67,8 @@ TEST(Track, EveryKindReturnsTheKeyValueAtItsOwnRow)
 {
     for (int32_t type : {sync::Step, sync::Linear, sync::Smooth, sync::Ramp})
     {
-        sync::Track track = MakeTrack({{0, {1.0f, sync::Step}}, {10, {2.0f, type}}, {30, {9.0f, sync::Step}}});
+        sync::Track track =
+            MakeTrack({{0, {1.0f, sync::Step}}, {10, {2.0f, type}}, {30, {9.0f, sync::Step}}});
         EXPECT_EQ(track.GetValue(10.0f), 2.0f) << type;
     }
 }
@@ -75,7 +76,8 @@ TEST(Track, EveryKindReturnsTheKeyValueAtItsOwnRow)
 TEST(Track, TheStartKeyChoosesTheSegmentKind)
 {
     // The ramp belongs to the segment after row 10; the step key at 20 only ends it.
-    sync::Track track = MakeTrack({{0, {0.0f, sync::Step}}, {10, {0.0f, sync::Ramp}}, {20, {1.0f, sync::Step}}});
+    sync::Track track =
+        MakeTrack({{0, {0.0f, sync::Step}}, {10, {0.0f, sync::Ramp}}, {20, {1.0f, sync::Step}}});
     EXPECT_EQ(track.GetValue(5.0f), 0.0f);
     EXPECT_NEAR(track.GetValue(15.0f), 0.25f, 1e-6f);
 }
@@ -102,7 +104,8 @@ protected:
 
 TEST_F(LoadTrackTest, ReadsRowsValuesAndSignedTypes)
 {
-    ASSERT_TRUE(sync::LoadTrack(Write(TrackBytes({{40, 1.0f, 0}, {0, -2.5f, 2}, {3000000000u, 7.0f, -3}})), track));
+    ASSERT_TRUE(
+        sync::LoadTrack(Write(TrackBytes({{40, 1.0f, 0}, {0, -2.5f, 2}, {3000000000u, 7.0f, -3}})), track));
     ASSERT_EQ(track.keys.size(), 3u);
     EXPECT_EQ(track.keys[0].value, -2.5f);
     EXPECT_EQ(track.keys[0].type, sync::Smooth);
