@@ -1,0 +1,137 @@
+// The zip file system over archives written by minizip's writer.
+#include "TestFiles.h"
+
+#include <Vesk/Exception.h>
+#include <Vesk/Managed.h>
+#include <Vesk/ZipFileSystem.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+using testfiles::Bytes;
+using testfiles::ToBytes;
+
+namespace {
+
+class ZipFileSystemTest : public ::testing::Test {
+protected:
+    Vesk::String Archive(const std::vector<testfiles::ZipEntry>& entries)
+    {
+        std::string path = dir / "media.ffs";
+        testfiles::WriteZip(path, entries);
+        return path.c_str();
+    }
+
+    static Bytes ReadWhole(Vesk::FileSystem& files, const char* name)
+    {
+        Vesk::Managed<Vesk::Stream> stream(files.OpenFile(name));
+        Bytes bytes(stream->GetLength());
+        EXPECT_EQ(stream->GetLength(), stream->Read(bytes.data(), 1, stream->GetLength()));
+        return bytes;
+    }
+
+    static std::string MessageOf(auto action)
+    {
+        try {
+            action();
+        } catch (const Vesk::Exception& e) {
+            EXPECT_STREQ("<unknown>", e.source.CStr());
+            EXPECT_EQ(0, e.line);
+            return e.message.CStr();
+        }
+        return "(no exception)";
+    }
+
+    testfiles::TempDir dir;
+};
+
+Bytes Pattern(int size)
+{
+    Bytes bytes(size);
+    for (int i = 0; i < size; ++i)
+        bytes[i] = static_cast<unsigned char>((i * 7) ^ (i >> 3));
+    return bytes;
+}
+
+} // namespace
+
+TEST_F(ZipFileSystemTest, ReadsStoredDeflatedAndEmptyEntries)
+{
+    Bytes big = Pattern(100000);
+    Vesk::ZipFileSystem files(Archive({
+        {"Shaders/sky.fx", ToBytes("float4 psMain() : SV_Target { return 0; }"), false},
+        {"Data/big.bin", big, true},
+        {"Data/empty.txt", {}, true},
+    }));
+    EXPECT_EQ(ToBytes("float4 psMain() : SV_Target { return 0; }"), ReadWhole(files, "Shaders/sky.fx"));
+    EXPECT_EQ(big, ReadWhole(files, "Data/big.bin"));
+
+    Vesk::Managed<Vesk::Stream> empty(files.OpenFile("Data/empty.txt"));
+    char byte;
+    EXPECT_EQ(0, empty->GetLength());
+    EXPECT_EQ(0, empty->Read(&byte, 1, 1));
+    EXPECT_EQ(1, empty->refCount);
+}
+
+TEST_F(ZipFileSystemTest, NamesMatchWithoutRegardToCaseButSlashesMatter)
+{
+    Vesk::ZipFileSystem files(Archive({{"data/foo.png", ToBytes("png bytes")}}));
+    EXPECT_EQ(ToBytes("png bytes"), ReadWhole(files, "Data/Foo.PNG"));
+    EXPECT_EQ("Couldn't locate file in zip-archive: Data\\foo.png",
+              MessageOf([&] { files.OpenFile("Data\\foo.png"); }));
+    EXPECT_EQ("Couldn't locate file in zip-archive: Data/bar.png", MessageOf([&] { files.OpenFile("Data/bar.png"); }));
+}
+
+TEST_F(ZipFileSystemTest, OnlyReadModeIsAccepted)
+{
+    Vesk::ZipFileSystem files(Archive({{"a.txt", ToBytes("a")}}));
+    EXPECT_EQ("ZipFileSystem::OpenFile: Invalid FileMode; this FileSystem is Read-Only",
+              MessageOf([&] { files.OpenFile("missing.txt", static_cast<Vesk::FileMode>(1)); }));
+}
+
+TEST_F(ZipFileSystemTest, ArchivesThatCannotBeOpened)
+{
+    std::string missing = dir / "deepwell.ffs";
+    EXPECT_EQ("Could not open Zip-archive: " + missing, MessageOf([&] { Vesk::ZipFileSystem files(missing.c_str()); }));
+    EXPECT_EQ("Could not open Zip-archive: ", MessageOf([&] { Vesk::ZipFileSystem files(""); }));
+
+    // Cut off before the central directory, the archive is no archive at all.
+    std::string path = Archive({{"Data/big.bin", Pattern(5000)}}).CStr();
+    Bytes whole = testfiles::ReadFile(path);
+    whole.resize(whole.size() / 2);
+    testfiles::WriteFile(path, whole);
+    EXPECT_EQ("Could not open Zip-archive: " + path, MessageOf([&] { Vesk::ZipFileSystem files(path.c_str()); }));
+}
+
+TEST_F(ZipFileSystemTest, DamagedEntriesAreRefused)
+{
+    Bytes data = Pattern(3000);
+    Vesk::ZipFileSystem files(Archive({
+        {"wrong-crc.bin", data, false, std::nullopt, 0x12345678ul},
+        {"longer-than-stored.bin", data, false, 3001ul, std::nullopt},
+        {"absurd-size.bin", data, false, 0x7FFFFFF0ul, std::nullopt},
+    }));
+    EXPECT_EQ("Couldn't close file in zip-archive: wrong-crc.bin", MessageOf([&] { files.OpenFile("wrong-crc.bin"); }));
+    EXPECT_EQ("Couldn't read in from zip-archive: longer-than-stored.bin",
+              MessageOf([&] { files.OpenFile("longer-than-stored.bin"); }));
+    EXPECT_EQ("Couldn't read in from zip-archive: absurd-size.bin",
+              MessageOf([&] { files.OpenFile("absurd-size.bin"); }));
+}
+
+TEST_F(ZipFileSystemTest, CorruptDeflatedDataIsRefusedAndTheArchiveStaysUsable)
+{
+    std::string path = Archive({{"a.bin", Pattern(20000)}, {"b.txt", ToBytes("still fine")}}).CStr();
+    Bytes whole = testfiles::ReadFile(path);
+    // Damage the middle of the first entry's compressed data (it follows a 30-byte header and name).
+    for (size_t i = 200; i < 260; ++i)
+        whole[i] ^= 0x5A;
+    testfiles::WriteFile(path, whole);
+
+    Vesk::ZipFileSystem files(path.c_str());
+    std::string message = MessageOf([&] { files.OpenFile("a.bin"); });
+    EXPECT_TRUE(message == "Couldn't read in from zip-archive: a.bin" ||
+                message == "Couldn't close file in zip-archive: a.bin")
+        << message;
+    EXPECT_EQ(ToBytes("still fine"), ReadWhole(files, "b.txt"));
+}
