@@ -1,0 +1,31 @@
+// One pass of light shafts: each pixel gathers the picture along the line towards Center, fading
+// with distance. Range sets how far each pass reaches; repeated passes lengthen the shafts.
+#include "Data/fullscreen.hlsl"
+
+cbuffer Shafts
+{
+    float2 Center;
+    float Range;
+};
+
+Texture2D Tex;
+SamplerState S;
+
+static const int kTaps = 8;
+
+float4 psMain(ScreenOut i) : SV_Target
+{
+    // Reads in the same orientation it writes, so Center stays valid for every pass.
+    float2 uv = Upright(i.uv);
+    float2 toCenter = (Center - uv) * Range / kTaps;
+    float3 sum = 0;
+    float weight = 1.0;
+    float total = 0;
+    for (int k = 0; k < kTaps; ++k)
+    {
+        sum += Tex.Sample(S, uv + toCenter * k).rgb * weight;
+        total += weight;
+        weight *= 0.88;
+    }
+    return float4(sum / total, 1.0);
+}

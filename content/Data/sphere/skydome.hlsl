@@ -1,0 +1,42 @@
+// The water around and above: a gradient from the dark deep below to the bright surface above,
+// with drifting motes. The dome moves with the eye, so only its directions matter.
+cbuffer Dome
+{
+    float4x4 World;
+    float4x4 ViewProj;
+    float Time;
+};
+
+Texture2D Grad;
+Texture2D Dots;
+SamplerState MySampler;
+
+struct VSIn
+{
+    float3 position : Position;
+};
+
+struct VSOut
+{
+    float4 position : SV_Position;
+    float3 direction : DIRECTION;
+};
+
+VSOut vsMain(VSIn i)
+{
+    VSOut o;
+    float4 world = mul(World, float4(i.position, 1.0));
+    o.position = mul(ViewProj, world);
+    o.direction = world.xyz;
+    return o;
+}
+
+float4 psMain(VSOut i) : SV_Target
+{
+    float3 d = normalize(i.direction);
+    float3 water = Grad.Sample(MySampler, float2(0.5, 0.5 - d.z * 0.5)).rgb;
+    float2 around = float2(atan2(d.y, d.x) * 0.3183, d.z);
+    float motes = Dots.Sample(MySampler, around * 3.0 + float2(Time * 0.01, Time * 0.02)).r;
+    motes *= Dots.Sample(MySampler, around * 5.0 - float2(Time * 0.013, 0)).r;
+    return float4(water + motes * 0.35 * float3(0.7, 0.9, 1.0), 1.0);
+}
