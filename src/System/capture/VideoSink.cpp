@@ -1,0 +1,113 @@
+// Feeds raw frames to the ffmpeg program on its standard input. The frame rate is given as an input
+// option, so every frame lasts exactly 1/fps and the video keeps step with the muxed soundtrack.
+// ffmpeg is started directly with an argument vector, never through a shell, so no file name can
+// change what runs.
+#include "System/capture/FrameSink.h"
+
+#include <Vesk/Exception.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace
+{
+class VideoSink : public FrameSink
+{
+public:
+    explicit VideoSink(const VideoSettings& settings) : settings(settings) { Start(); }
+
+    ~VideoSink() override
+    {
+        if (input >= 0)
+            close(input);
+        if (child > 0)
+            waitpid(child, nullptr, 0);
+    }
+
+    void Write(const std::uint8_t* rgba, int width, int height) override
+    {
+        const std::size_t size = std::size_t(width) * height * 4;
+        std::size_t written = 0;
+        while (written < size)
+        {
+            const ssize_t n = write(input, rgba + written, size - written);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                throw Vesk::Exception("ffmpeg stopped taking frames; see its messages above");
+            written += std::size_t(n);
+        }
+    }
+
+    void Finish() override
+    {
+        close(input);
+        input = -1;
+        int status = 0;
+        waitpid(child, &status, 0);
+        child = -1;
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+            throw Vesk::Exception(("ffmpeg could not write " + settings.path).c_str());
+    }
+
+private:
+    std::vector<std::string> Arguments() const
+    {
+        const std::string size = std::to_string(settings.width) + "x" + std::to_string(settings.height);
+        std::vector<std::string> args = {"ffmpeg", "-nostdin", "-y", "-loglevel", "error",
+                                         "-f", "rawvideo", "-pix_fmt", "rgba", "-video_size", size,
+                                         "-framerate", std::to_string(settings.fps), "-i", "pipe:0"};
+        if (!settings.musicPath.empty())
+            args.insert(args.end(), {"-ss", std::to_string(settings.musicStart), "-i", settings.musicPath,
+                                     "-map", "0:v", "-map", "1:a", "-c:a", "aac", "-b:a", "192k", "-shortest"});
+        args.insert(args.end(), {"-c:v", "libx264", "-preset", "veryfast", "-crf", "18", "-pix_fmt", "yuv420p",
+                                 "-movflags", "+faststart", "--", settings.path});
+        return args;
+    }
+
+    void Start()
+    {
+        int pipeEnds[2];
+        if (pipe(pipeEnds) != 0)
+            throw Vesk::Exception("Could not open a pipe to ffmpeg");
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, pipeEnds[0], STDIN_FILENO);
+        posix_spawn_file_actions_addclose(&actions, pipeEnds[1]);
+
+        const std::vector<std::string> args = Arguments();
+        std::vector<char*> argv;
+        for (const std::string& a : args)
+            argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+
+        const int failed = posix_spawnp(&child, "ffmpeg", &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        close(pipeEnds[0]);
+        input = pipeEnds[1];
+        if (failed)
+        {
+            close(input);
+            input = -1;
+            child = -1;
+            throw Vesk::Exception("Could not start ffmpeg: install the ffmpeg program to capture video");
+        }
+        // A dying ffmpeg must surface as a failed write, not kill the demo.
+        signal(SIGPIPE, SIG_IGN);
+    }
+
+    VideoSettings settings;
+    pid_t child = -1;
+    int input = -1;
+};
+} // namespace
+
+std::unique_ptr<FrameSink> OpenVideo(const VideoSettings& settings) { return std::make_unique<VideoSink>(settings); }
