@@ -1,0 +1,135 @@
+#include "DX10Wrapper/Drawable.h"
+
+#include "DX10Wrapper/Globals.h"
+#include "DX10Wrapper/Program.h"
+#include "DX10Wrapper/Proxy.h"
+
+namespace DX10Wrapper
+{
+
+Drawable::Drawable(GraphicsDevice* device, Program* program, Mesh* mesh)
+    : program(program), device(device), mesh(mesh),
+      vertexConstants(new ShaderConstantBuffers(device, program->vertexCode)),
+      geometryConstants(program->hasGeometryShader ? new ShaderConstantBuffers(device, program->geometryCode)
+                                                   : nullptr),
+      pixelConstants(new ShaderConstantBuffers(device, program->pixelCode)), renderState(device)
+{
+}
+
+Drawable::Drawable(GraphicsDevice* device, Program* program) : Drawable(device, program, new Mesh(device))
+{
+    ownsMesh = true;
+}
+
+Drawable::Drawable(const char* programFile, bool geometryShader)
+    : Drawable(g_device, g_proxy->GetProgram(programFile, geometryShader))
+{
+}
+
+Drawable::Drawable(const float rect[4], const Vesk::String& programFile, bool geometryShader)
+    : Drawable(programFile.CStr(), geometryShader)
+{
+    FillScreenRectangle(rect);
+}
+
+Drawable::~Drawable()
+{
+    delete vertexConstants;
+    delete geometryConstants;
+    delete pixelConstants;
+    if (ownsMesh)
+        delete mesh;
+}
+
+void Drawable::FillScreenRectangle(const float rect[4])
+{
+    const float minX = rect[0], minY = rect[1], maxX = rect[2], maxY = rect[3];
+    // Position, texture coordinate: v = 0 at the top (maxY), as the post-processing passes expect.
+    const float vertices[6][4] = {
+        {minX, maxY, 0, 0}, {maxX, maxY, 1, 0}, {maxX, minY, 1, 1},
+        {minX, maxY, 0, 0}, {maxX, minY, 1, 1}, {minX, minY, 0, 1},
+    };
+    mesh->AddVertexElement("Position", 0, DXGI_FORMAT_R32G32_FLOAT, 0, 0);
+    mesh->AddVertexElement("TexCoord", 0, DXGI_FORMAT_R32G32_FLOAT, 0, 8);
+    mesh->topology = D3D10_PRIMITIVE_TOPOLOGY_TRIANGLELIST;
+    mesh->SetVertexBuffer(0, vertices, 16, 6);
+    renderState.blendDesc.BlendEnable[0] = FALSE;
+    renderState.blendDesc.BlendEnable[1] = FALSE;
+    renderState.depthStencilDesc.DepthEnable = FALSE;
+    renderState.depthStencilDesc.DepthWriteMask = D3D10_DEPTH_WRITE_MASK_ZERO;
+}
+
+template <class Action> void Drawable::ForEachStage(Action action)
+{
+    action(vertexConstants, 0);
+    if (geometryConstants)
+        action(geometryConstants, 1);
+    action(pixelConstants, 2);
+}
+
+void Drawable::SetFloats(const Vesk::String& name, int count, const float* values)
+{
+    ForEachStage([&](ShaderConstantBuffers* stage, int) { stage->SetValue(name, count, values); });
+}
+
+void Drawable::SetFloat(const Vesk::String& name, float value)
+{
+    SetFloats(name, 1, &value);
+}
+
+void Drawable::SetVector2(const Vesk::String& name, const float* v)
+{
+    SetFloats(name, 2, v);
+}
+
+void Drawable::SetVector3(const Vesk::String& name, const float* v)
+{
+    SetFloats(name, 3, v);
+}
+
+void Drawable::SetMatrix(const Vesk::String& name, const float* m)
+{
+    SetFloats(name, 16, m);
+}
+
+void Drawable::SetTexture(const Vesk::String& name, ID3D10ShaderResourceView* view)
+{
+    ForEachStage([&](ShaderConstantBuffers* stage, int) { stage->SetResource(name, view); });
+}
+
+void Drawable::SetSampler(const Vesk::String& name, ID3D10SamplerState* sampler)
+{
+    ForEachStage([&](ShaderConstantBuffers* stage, int) { stage->SetSampler(name, sampler); });
+}
+
+void Drawable::Bind(Mesh* m)
+{
+    m->Bind(program);
+    program->Bind();
+    ForEachStage([](ShaderConstantBuffers* stage, int number) { stage->Bind(number); });
+    renderState.Apply();
+}
+
+void Drawable::Unbind(Mesh* m)
+{
+    m->Unbind();
+    ForEachStage([](ShaderConstantBuffers* stage, int number) { stage->Unbind(number); });
+}
+
+void Drawable::Draw(Mesh* m)
+{
+    m = m ? m : mesh;
+    Bind(m);
+    m->Draw();
+    Unbind(m);
+}
+
+void Drawable::DrawInstanced(Mesh* m)
+{
+    m = m ? m : mesh;
+    Bind(m);
+    m->DrawInstanced();
+    Unbind(m);
+}
+
+} // namespace DX10Wrapper

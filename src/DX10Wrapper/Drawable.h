@@ -1,0 +1,64 @@
+// One shader pass, the object every effect draws through: a program, the reflected parameters of
+// each of its stages, a render state and a default mesh. Parameters are set by name on all stages
+// at once; each stage keeps what it declares.
+// Does not touch render targets or viewports: the caller binds those.
+#pragma once
+
+#include "DX10Wrapper/Mesh.h"
+#include "DX10Wrapper/RenderState.h"
+#include "DX10Wrapper/ShaderConstantBuffers.h"
+
+namespace DX10Wrapper
+{
+
+class GraphicsDevice;
+class Program;
+
+class Drawable
+{
+public:
+    Program* program = nullptr; // shared through the proxy's cache, not owned
+    GraphicsDevice* device = nullptr;
+    Mesh* mesh = nullptr;
+    ShaderConstantBuffers* vertexConstants = nullptr;
+    ShaderConstantBuffers* geometryConstants = nullptr; // only with a geometry shader
+    ShaderConstantBuffers* pixelConstants = nullptr;
+    RenderState renderState;
+
+    // With a new empty mesh of its own.
+    Drawable(GraphicsDevice* device, Program* program);
+    // Drawing the given mesh, which the caller keeps (drawable scenes share their meshes so).
+    Drawable(GraphicsDevice* device, Program* program, Mesh* mesh);
+    // The program from g_proxy, on g_device.
+    Drawable(const char* programFile, bool geometryShader);
+    // A screen rectangle (minX, minY, maxX, maxY in clip space) whose texture coordinate (0, 0) is
+    // at the top left.
+    Drawable(const float rect[4], const Vesk::String& programFile, bool geometryShader);
+    ~Drawable();
+    Drawable(const Drawable&) = delete;
+    Drawable& operator=(const Drawable&) = delete;
+
+    void SetFloats(const Vesk::String& name, int count, const float* values);
+    void SetFloat(const Vesk::String& name, float value);
+    void SetVector2(const Vesk::String& name, const float* v);
+    void SetVector3(const Vesk::String& name, const float* v);
+    void SetMatrix(const Vesk::String& name, const float* m);
+    void SetTexture(const Vesk::String& name, ID3D10ShaderResourceView* view);
+    void SetSampler(const Vesk::String& name, ID3D10SamplerState* sampler);
+
+    // Null draws the drawable's own mesh.
+    void Draw(Mesh* mesh = nullptr);
+    void DrawInstanced(Mesh* mesh = nullptr);
+
+private:
+    template <class Action> void ForEachStage(Action action);
+    void Bind(Mesh* m);
+    void Unbind(Mesh* m);
+    void FillScreenRectangle(const float rect[4]);
+
+    bool ownsMesh = false;
+};
+
+} // namespace DX10Wrapper
+
+using DX10Wrapper::Drawable;

@@ -1,0 +1,71 @@
+#include "DX10Wrapper/Program.h"
+
+#include "DX10Wrapper/Globals.h"
+#include "DX10Wrapper/GraphicsDevice.h"
+#include "DX10Wrapper/IncludeHandler.h"
+#include "DX10Wrapper/Proxy.h"
+#include "DX10Wrapper/ShaderCompilation.h"
+
+#include <Vesk/Exception.h>
+
+namespace DX10Wrapper
+{
+
+namespace
+{
+
+template <class T> void ReleaseIfSet(T* object)
+{
+    if (object)
+        object->Release();
+}
+
+} // namespace
+
+Program::Program(GraphicsDevice* graphics, const Vesk::String& fileName, bool hasGeometryShader)
+    : device(graphics->GetDevice()), hasGeometryShader(hasGeometryShader)
+{
+    Vesk::String source = g_includeProxy->ReadTextFile(fileName);
+    vertexCode = Compile(fileName, source, "vsMain", "vs_4_0", " Vertex shader compile error: ");
+    if (hasGeometryShader)
+        geometryCode = Compile(fileName, source, "gsMain", "gs_4_0", " Geometry shader compile error: ");
+    pixelCode = Compile(fileName, source, "psMain", "ps_4_0", " Pixel shader compile error: ");
+
+    device->CreateVertexShader(vertexCode->GetBufferPointer(), vertexCode->GetBufferSize(), &vertexShader);
+    if (hasGeometryShader)
+        device->CreateGeometryShader(geometryCode->GetBufferPointer(), geometryCode->GetBufferSize(),
+                                     &geometryShader);
+    device->CreatePixelShader(pixelCode->GetBufferPointer(), pixelCode->GetBufferSize(), &pixelShader);
+}
+
+Program::~Program()
+{
+    ReleaseIfSet(vertexShader);
+    ReleaseIfSet(geometryShader);
+    ReleaseIfSet(pixelShader);
+    ReleaseIfSet(vertexCode);
+    ReleaseIfSet(geometryCode);
+    ReleaseIfSet(pixelCode);
+    ReleaseIfSet(errors);
+}
+
+ID3D10Blob* Program::Compile(const Vesk::String& fileName, const Vesk::String& source, const char* entryPoint,
+                             const char* profile, const char* stageName)
+{
+    IncludeHandler includes;
+    CompileResult result = CompileShader(source, &includes, entryPoint, profile);
+    ReleaseIfSet(errors);
+    errors = result.errors;
+    if (!result.code)
+        throw Vesk::Exception(fileName + stageName + CompilerText(errors) + includes.FailureText());
+    return result.code;
+}
+
+void Program::Bind()
+{
+    device->VSSetShader(vertexShader);
+    device->GSSetShader(geometryShader); // null when there is none: removes an earlier pass's shader
+    device->PSSetShader(pixelShader);
+}
+
+} // namespace DX10Wrapper

@@ -1,0 +1,44 @@
+// One HLSL file of the archive compiled into a vertex shader ("vsMain", vs_4_0), an optional
+// geometry shader ("gsMain", gs_4_0) and a pixel shader ("psMain", ps_4_0), with #includes read
+// from the archive root.
+// Does not hold parameters: each Drawable reflects the code blobs into its own constant sets.
+#pragma once
+
+#include "d3d10/d3d10.h"
+
+#include <Vesk/String.h>
+
+namespace DX10Wrapper
+{
+
+class GraphicsDevice;
+
+class Program
+{
+public:
+    ID3D10Device* device = nullptr;
+    ID3D10Blob* errors = nullptr; // compiler messages of the last compile call
+    ID3D10VertexShader* vertexShader = nullptr;
+    ID3D10GeometryShader* geometryShader = nullptr;
+    ID3D10PixelShader* pixelShader = nullptr;
+    bool hasGeometryShader = false;
+    ID3D10Blob* vertexCode = nullptr;
+    ID3D10Blob* geometryCode = nullptr; // null without a geometry shader
+    ID3D10Blob* pixelCode = nullptr;
+
+    // Reads fileName through g_includeProxy; a compile error throws fileName + " Vertex shader
+    // compile error: " (or Geometry, Pixel) + the compiler's text.
+    Program(GraphicsDevice* device, const Vesk::String& fileName, bool hasGeometryShader);
+    ~Program();
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+
+    // Binds all three stages; a program without a geometry shader clears that stage.
+    void Bind();
+
+private:
+    ID3D10Blob* Compile(const Vesk::String& fileName, const Vesk::String& source, const char* entryPoint,
+                        const char* profile, const char* stageName);
+};
+
+} // namespace DX10Wrapper

@@ -1,0 +1,64 @@
+// The engine's one gateway to the media in "deepwell.ffs": programs, textures, decoded bitmaps
+// and scenes by their archive path, each loaded on its first request and cached by that exact path
+// (case-sensitive) for the rest of the run; later requests get the cached object whatever their
+// other arguments. Also reads plain and text files.
+// Does not evict or reload anything, and does not cache plain files.
+#pragma once
+
+#include <Vesk/FileSystem.h>
+#include <Vesk/HashMap.h>
+#include <Vesk/Managed.h>
+#include <Vesk/Map2D.h>
+#include <Vesk/String.h>
+
+namespace Vesk
+{
+class ImageReader;
+}
+
+namespace DX10Wrapper
+{
+
+class GraphicsDevice;
+class Program;
+class Scene;
+class Texture2D;
+
+class Proxy
+{
+public:
+    GraphicsDevice* device = nullptr;
+    Vesk::HashMap<Vesk::String, Program*> programs;
+    Vesk::HashMap<Vesk::String, Texture2D*> textures;
+    Vesk::HashMap<Vesk::String, Vesk::Bitmap*> bitmaps;
+    Vesk::HashMap<Vesk::String, Scene*> scenes;
+    Vesk::Managed<Vesk::FileSystem> fileSystem;
+
+    // Opens "deepwell.ffs" in the working directory; throws "Could not open Zip-archive: deepwell.ffs".
+    explicit Proxy(GraphicsDevice* device);
+    ~Proxy();
+    Proxy(const Proxy&) = delete;
+    Proxy& operator=(const Proxy&) = delete;
+
+    // The caller owns the stream's one reference.
+    Vesk::Stream* OpenFile(const Vesk::String& path);
+    // The entry's bytes as they are.
+    Vesk::String ReadTextFile(const Vesk::String& path);
+    Program* GetProgram(const Vesk::String& path, bool geometryShader);
+    // Top row first, as the CPU uses pictures.
+    Vesk::Bitmap* GetBitmap(const Vesk::String& path);
+    // Bottom row first, so texture coordinate v = 0 is the bottom of the picture. Paths must end
+    // in ".jpg" or ".png" (lower case).
+    Texture2D* GetTexture2D(const Vesk::String& path, bool mipMaps, bool premultiplyAlpha);
+    Scene* GetScene(const Vesk::String& path);
+
+private:
+    Vesk::ImageReader* OpenImage(const Vesk::String& path, bool topDown);
+    Texture2D* LoadTexture2D(const Vesk::String& path, bool mipMaps, bool premultiplyAlpha);
+    Texture2D* TextureWithMipMaps(Vesk::ImageReader& reader, bool premultiplyAlpha);
+    Texture2D* TextureWithoutMipMaps(Vesk::ImageReader& reader);
+};
+
+} // namespace DX10Wrapper
+
+using DX10Wrapper::Proxy;

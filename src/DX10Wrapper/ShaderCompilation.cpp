@@ -1,0 +1,47 @@
+#include "DX10Wrapper/ShaderCompilation.h"
+
+namespace DX10Wrapper
+{
+
+CompileResult CompileShader(const Vesk::String& source, ID3D10Include* include, const char* entryPoint,
+                            const char* profile)
+{
+    CompileResult result;
+    D3D10CompileShader(source.CStr(), static_cast<SIZE_T>(source.Length()), nullptr, nullptr, include, entryPoint,
+                       profile, 0, &result.code, &result.errors);
+    return result;
+}
+
+Vesk::String CompilerText(ID3D10Blob* errors)
+{
+    if (!errors || errors->GetBufferSize() == 0)
+        return Vesk::String();
+    const char* text = static_cast<const char*>(errors->GetBufferPointer());
+    int length = 0;
+    while (length < static_cast<int>(errors->GetBufferSize()) && text[length])
+        ++length;
+    return Vesk::String(text, length);
+}
+
+} // namespace DX10Wrapper
+
+#include "DX10Wrapper/Globals.h"
+#include "DX10Wrapper/Proxy.h"
+
+#include <Vesk/Exception.h>
+
+namespace DX10Wrapper
+{
+
+ID3D10Blob* CompileStandaloneShader(const Vesk::String& fileName, const char* entryPoint, const char* profile)
+{
+    CompileResult result = CompileShader(g_includeProxy->ReadTextFile(fileName), nullptr, entryPoint, profile);
+    Vesk::String text = CompilerText(result.errors);
+    if (result.errors)
+        result.errors->Release();
+    if (!result.code)
+        throw Vesk::Exception(Vesk::String("Shader compile error in ") + fileName + ":" + entryPoint + ": " + text);
+    return result.code;
+}
+
+} // namespace DX10Wrapper

@@ -1,0 +1,33 @@
+// Compiling one entry point of HLSL source text, with the compiler's messages turned into the
+// text of an exception. Internal to Program and the stand-alone shaders.
+#pragma once
+
+#include "d3d10/d3d10.h"
+
+#include <Vesk/String.h>
+
+namespace DX10Wrapper
+{
+
+struct CompileResult
+{
+    ID3D10Blob* code = nullptr;   // null when the compile failed
+    ID3D10Blob* errors = nullptr; // the compiler's messages, or null
+};
+
+CompileResult CompileShader(const Vesk::String& source, ID3D10Include* include, const char* entryPoint,
+                            const char* profile);
+
+// The messages of a compile as text ("" without any).
+Vesk::String CompilerText(ID3D10Blob* errors);
+
+} // namespace DX10Wrapper
+
+namespace DX10Wrapper
+{
+
+// One entry point of an archive file, compiled without an include handler (an #include fails).
+// Throws "Shader compile error in " + fileName + ":" + entryPoint + ": " + the compiler's text.
+ID3D10Blob* CompileStandaloneShader(const Vesk::String& fileName, const char* entryPoint, const char* profile);
+
+} // namespace DX10Wrapper

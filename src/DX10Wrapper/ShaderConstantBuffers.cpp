@@ -1,0 +1,152 @@
+#include "DX10Wrapper/ShaderConstantBuffers.h"
+
+#include "DX10Wrapper/ConstantBuffer.h"
+#include "DX10Wrapper/GraphicsDevice.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace DX10Wrapper
+{
+
+namespace
+{
+
+// The three per-stage binding calls of the device, indexed by stage number.
+struct StageCalls
+{
+    void (ID3D10Device::*setConstantBuffers)(UINT, UINT, ID3D10Buffer* const*);
+    void (ID3D10Device::*setShaderResources)(UINT, UINT, ID3D10ShaderResourceView* const*);
+    void (ID3D10Device::*setSamplers)(UINT, UINT, ID3D10SamplerState* const*);
+};
+
+constexpr StageCalls stageCalls[3] = {
+    {&ID3D10Device::VSSetConstantBuffers, &ID3D10Device::VSSetShaderResources, &ID3D10Device::VSSetSamplers},
+    {&ID3D10Device::GSSetConstantBuffers, &ID3D10Device::GSSetShaderResources, &ID3D10Device::GSSetSamplers},
+    {&ID3D10Device::PSSetConstantBuffers, &ID3D10Device::PSSetShaderResources, &ID3D10Device::PSSetSamplers},
+};
+
+} // namespace
+
+ShaderConstantBuffers::ShaderConstantBuffers(GraphicsDevice* device, ID3D10Blob* code) : device(device)
+{
+    Reflect(device, code);
+}
+
+ShaderConstantBuffers::~ShaderConstantBuffers()
+{
+    for (ConstantBuffer* buffer : buffers)
+        delete buffer;
+}
+
+void ShaderConstantBuffers::Reflect(GraphicsDevice* graphics, ID3D10Blob* code)
+{
+    device = graphics;
+    if (!code)
+        return;
+    ID3D10ShaderReflection* reflection = nullptr;
+    if (FAILED(D3D10ReflectShader(code->GetBufferPointer(), code->GetBufferSize(), &reflection)))
+        return;
+    D3D10_SHADER_DESC shader{};
+    reflection->GetDesc(&shader);
+    for (UINT b = 0; b < shader.ConstantBuffers; ++b)
+        ReflectConstantBuffer(reflection->GetConstantBufferByIndex(b), static_cast<int>(b));
+    for (UINT r = 0; r < shader.BoundResources; ++r)
+    {
+        D3D10_SHADER_INPUT_BIND_DESC desc{};
+        reflection->GetResourceBindingDesc(r, &desc);
+        Vesk::String name(desc.Name);
+        desc.Name = nullptr; // it points into the reflection, which is released below
+        if (desc.Type == D3D10_SIT_SAMPLER)
+            samplers.Add(name, ShaderSamplerBinding{desc, nullptr});
+        else if (desc.Type == D3D10_SIT_TEXTURE)
+            resources.Add(name, ShaderResourceBinding{desc, nullptr});
+    }
+    reflection->Release();
+}
+
+void ShaderConstantBuffers::ReflectConstantBuffer(ID3D10ShaderReflectionConstantBuffer* reflected, int index)
+{
+    D3D10_SHADER_BUFFER_DESC desc{};
+    reflected->GetDesc(&desc);
+    ConstantBuffer* buffer = new ConstantBuffer(device, nullptr, static_cast<int>(desc.Size));
+    buffers.Add(buffer);
+    dirty.Add(false);
+    Vesk::List<unsigned char> shadow;
+    shadow.Resize(static_cast<int>(desc.Size));
+    if (desc.Size)
+        std::memset(shadow.Data(), 0, desc.Size);
+    shadows.Add(shadow);
+    for (UINT v = 0; v < desc.Variables; ++v)
+    {
+        D3D10_SHADER_VARIABLE_DESC variable{};
+        reflected->GetVariableByIndex(v)->GetDesc(&variable);
+        locations.Add(variable.Name, Loc{index, static_cast<int>(variable.StartOffset)});
+    }
+    d3dBuffers.Add(buffer->buffer);
+}
+
+void ShaderConstantBuffers::SetValue(const Vesk::String& name, int count, const float* values)
+{
+    Loc loc;
+    if (!locations.TryGetValue(name, loc))
+        return;
+    Vesk::List<unsigned char>& shadow = shadows[loc.buffer];
+    int bytes = std::min(count * 4, shadow.Count() - loc.offset);
+    if (bytes <= 0)
+        return;
+    std::memcpy(shadow.Data() + loc.offset, values, static_cast<size_t>(bytes));
+    dirty[loc.buffer] = true;
+}
+
+void ShaderConstantBuffers::SetResource(const Vesk::String& name, ID3D10ShaderResourceView* view)
+{
+    if (resources.ContainsKey(name))
+        resources[name].resource = view;
+}
+
+void ShaderConstantBuffers::SetSampler(const Vesk::String& name, ID3D10SamplerState* sampler)
+{
+    if (samplers.ContainsKey(name))
+        samplers[name].sampler = sampler;
+}
+
+void ShaderConstantBuffers::Bind(int stage)
+{
+    for (int b = 0; b < buffers.Count(); ++b)
+        if (dirty[b])
+        {
+            buffers[b]->Update(shadows[b].Data());
+            dirty[b] = false;
+        }
+    ID3D10Device* d3d = device->GetDevice();
+    const StageCalls& calls = stageCalls[stage];
+    (d3d->*calls.setConstantBuffers)(0, static_cast<UINT>(d3dBuffers.Count()), d3dBuffers.data);
+    for (int i = resources.Begin(); i >= 0; i = resources.Next(i))
+    {
+        ShaderResourceBinding& binding = resources.GetValue(i);
+        (d3d->*calls.setShaderResources)(binding.desc.BindPoint, 1, &binding.resource);
+    }
+    for (int i = samplers.Begin(); i >= 0; i = samplers.Next(i))
+    {
+        ShaderSamplerBinding& binding = samplers.GetValue(i);
+        (d3d->*calls.setSamplers)(binding.desc.BindPoint, 1, &binding.sampler);
+    }
+}
+
+void ShaderConstantBuffers::Unbind(int stage)
+{
+    ID3D10Device* d3d = device->GetDevice();
+    const StageCalls& calls = stageCalls[stage];
+    static ID3D10Buffer* const noBuffers[D3D10_COMMONSHADER_CONSTANT_BUFFER_API_SLOT_COUNT] = {};
+    if (d3dBuffers.Count())
+        (d3d->*calls.setConstantBuffers)(0, static_cast<UINT>(d3dBuffers.Count()), noBuffers);
+    ID3D10ShaderResourceView* noView = nullptr;
+    for (int i = resources.Begin(); i >= 0; i = resources.Next(i))
+        (d3d->*calls.setShaderResources)(resources.GetValue(i).desc.BindPoint, 1, &noView);
+    ID3D10SamplerState* noSampler = nullptr;
+    for (int i = samplers.Begin(); i >= 0; i = samplers.Next(i))
+        (d3d->*calls.setSamplers)(samplers.GetValue(i).desc.BindPoint, 1, &noSampler);
+}
+
+} // namespace DX10Wrapper

@@ -1,0 +1,64 @@
+#include "DX10Wrapper/VertexLayout.h"
+
+#include "DX10Wrapper/Program.h"
+#include "DX10Wrapper/VertexShader.h"
+
+#include <Vesk/Exception.h>
+
+namespace DX10Wrapper
+{
+
+VertexLayout::~VertexLayout()
+{
+    for (int i = inputLayouts.Begin(); i >= 0; i = inputLayouts.Next(i))
+        inputLayouts.GetValue(i)->Release();
+    for (Vesk::String* name : semanticNames)
+        delete name;
+}
+
+void VertexLayout::AddElement(const Vesk::String& semantic, int semanticIndex, DXGI_FORMAT format, int slot,
+                              int alignedByteOffset)
+{
+    Add(semantic, semanticIndex, format, slot, alignedByteOffset, D3D10_INPUT_PER_VERTEX_DATA, 0);
+}
+
+void VertexLayout::AddInstanceElement(const Vesk::String& semantic, int semanticIndex, DXGI_FORMAT format,
+                                      int slot, int alignedByteOffset, int stepRate)
+{
+    Add(semantic, semanticIndex, format, slot, alignedByteOffset, D3D10_INPUT_PER_INSTANCE_DATA, stepRate);
+}
+
+void VertexLayout::Add(const Vesk::String& semantic, int semanticIndex, DXGI_FORMAT format, int slot,
+                       int alignedByteOffset, D3D10_INPUT_CLASSIFICATION slotClass, int stepRate)
+{
+    Vesk::String* name = new Vesk::String(semantic);
+    semanticNames.Add(name);
+    elements.Add(D3D10_INPUT_ELEMENT_DESC{name->CStr(), static_cast<UINT>(semanticIndex), format,
+                                          static_cast<UINT>(slot), static_cast<UINT>(alignedByteOffset), slotClass,
+                                          static_cast<UINT>(stepRate)});
+}
+
+void VertexLayout::Apply(Program* program)
+{
+    Apply(program, program->device, program->vertexCode);
+}
+
+void VertexLayout::Apply(VertexShader* shader)
+{
+    Apply(shader, shader->GetDevice(), shader->GetCode());
+}
+
+void VertexLayout::Apply(void* shader, ID3D10Device* device, ID3D10Blob* vertexCode)
+{
+    ID3D10InputLayout* layout = nullptr;
+    if (!inputLayouts.TryGetValue(shader, layout))
+    {
+        if (FAILED(device->CreateInputLayout(elements.data, static_cast<UINT>(elements.Count()),
+                                             vertexCode->GetBufferPointer(), vertexCode->GetBufferSize(), &layout)))
+            throw Vesk::Exception("Input layout creation failed");
+        inputLayouts.Add(shader, layout);
+    }
+    device->IASetInputLayout(layout);
+}
+
+} // namespace DX10Wrapper
