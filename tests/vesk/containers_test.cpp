@@ -5,6 +5,8 @@
 #include <Vesk/List.h>
 #include <Vesk/Managed.h>
 
+#include "Thrown.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -21,17 +23,9 @@ struct Tracked : Vesk::Object {
     ~Tracked() override { --alive; }
 };
 
-template <class K, class V>
-void ExpectThrows(const char* message, int line, auto action)
+template <class Action> void ExpectMapThrows(const char* message, int line, Action action)
 {
-    try {
-        action();
-        ADD_FAILURE() << "no exception; expected " << message;
-    } catch (const Vesk::Exception& e) {
-        EXPECT_STREQ(message, e.message.CStr());
-        EXPECT_STREQ("Vesk/HashMap", e.source.CStr());
-        EXPECT_EQ(line, e.line);
-    }
+    ExpectThrows(message, "Vesk/HashMap", line, action);
 }
 
 } // namespace
@@ -113,14 +107,8 @@ TEST(List, WithoutStorageHasNoElements)
 {
     Vesk::List<int> list;
     EXPECT_EQ(0, list.Count());
-    try {
-        list[0];
-        FAIL() << "no exception";
-    } catch (const Vesk::IndexOutOfBoundsException& e) {
-        EXPECT_STREQ("Index out of bounds", e.message.CStr());
-        EXPECT_STREQ("Vesk/List", e.source.CStr());
-        EXPECT_EQ(114, e.line);
-    }
+    ExpectThrows("Index out of bounds", "Vesk/List", 114, [&] { list[0]; });
+    EXPECT_THROW(list[0], Vesk::IndexOutOfBoundsException);
 }
 
 TEST(List, AddReturnsIndicesAndCopiesShareTheStore)
@@ -178,13 +166,13 @@ TEST(HashMap, LookupsAndErrors)
     map["Data/foo.png"] = 5;
     EXPECT_EQ(5, map["Data/foo.png"]);
 
-    ExpectThrows<String, int>("HashMap::Add(): Map already contains the given key", 250,
+    ExpectMapThrows("HashMap::Add(): Map already contains the given key", 250,
                               [&] { map.Add("Data/foo.png", 3); });
-    ExpectThrows<String, int>("Map does not contain the given key", 371, [&] { map["missing"]; });
-    ExpectThrows<String, int>("HashMap::Remove(): Map does not contain the given key", 280,
+    ExpectMapThrows("Map does not contain the given key", 371, [&] { map["missing"]; });
+    ExpectMapThrows("HashMap::Remove(): Map does not contain the given key", 280,
                               [&] { map.Remove("missing"); });
-    ExpectThrows<String, int>("HashMap::GetValue(): invalid iterator", 166, [&] { map.GetValue(-1); });
-    ExpectThrows<String, int>("HashMap::GetKey(): invalid iterator", 178, [&] { map.GetKey(map.BucketCount()); });
+    ExpectMapThrows("HashMap::GetValue(): invalid iterator", 166, [&] { map.GetValue(-1); });
+    ExpectMapThrows("HashMap::GetKey(): invalid iterator", 178, [&] { map.GetKey(map.BucketCount()); });
     EXPECT_EQ(2, map.Count());
 }
 
@@ -217,7 +205,7 @@ TEST(HashMap, RemovedBucketsArePassedOverAndNotReused)
     EXPECT_EQ(1, map.GetKey(it));
     EXPECT_EQ(11, map.GetValue(it));
     EXPECT_EQ(-1, map.Next(it));
-    ExpectThrows<int, int>("HashMap::GetKey(): invalid iterator", 178, [&] { map.GetKey(1); });
+    ExpectMapThrows("HashMap::GetKey(): invalid iterator", 178, [&] { map.GetKey(1); });
 }
 
 TEST(HashMap, ChurnThroughRemovedBucketsKeepsEveryKey)

@@ -4,6 +4,8 @@
 #include <Vesk/String.h>
 #include <Vesk/StringTools.h>
 
+#include "Thrown.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -155,14 +157,10 @@ TEST(StringTools, ToFloat)
 TEST(StringTools, ToFloatRefusesTextWithoutANumber)
 {
     for (const char* text : {"", "abc", "   ", "-"}) {
-        try {
-            Vesk::ToFloat(text);
-            ADD_FAILURE() << "no exception for '" << text << "'";
-        } catch (const Vesk::FormatException& e) {
-            EXPECT_STREQ("Invalid format: Unable to convert string to float", e.message.CStr());
-            EXPECT_STREQ("src/stdlib/StringTools", e.source.CStr());
-            EXPECT_EQ(39, e.line);
-        }
+        SCOPED_TRACE(text);
+        ExpectThrows("Invalid format: Unable to convert string to float", "src/stdlib/StringTools", 39,
+                     [&] { Vesk::ToFloat(text); });
+        EXPECT_THROW(Vesk::ToFloat(text), Vesk::FormatException);
     }
 }
 

@@ -1,5 +1,6 @@
 // The zip file system over archives written by minizip's writer.
 #include "TestFiles.h"
+#include "Thrown.h"
 
 #include <Vesk/Exception.h>
 #include <Vesk/Managed.h>
@@ -31,16 +32,15 @@ protected:
         return bytes;
     }
 
-    static std::string MessageOf(auto action)
+    // Zip failures name no source or line.
+    template <class Action> static std::string MessageOf(Action action)
     {
-        try {
-            action();
-        } catch (const Vesk::Exception& e) {
-            EXPECT_STREQ("<unknown>", e.source.CStr());
-            EXPECT_EQ(0, e.line);
-            return e.message.CStr();
-        }
-        return "(no exception)";
+        std::optional<Vesk::Exception> e = Thrown(action);
+        if (!e)
+            return "(no exception)";
+        EXPECT_STREQ("<unknown>", e->source.CStr());
+        EXPECT_EQ(0, e->line);
+        return e->message.CStr();
     }
 
     testfiles::TempDir dir;
