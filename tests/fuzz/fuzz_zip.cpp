@@ -1,0 +1,98 @@
+// Fuzz target: a zip archive opened by ZipFileSystem, and each of its entries read whole.
+//
+// ZipFileSystem opens a path, so the input goes to one temporary file per process first. Entry
+// names are listed with minizip directly, since the file system itself has no listing.
+#include <Vesk/Exception.h>
+#include <Vesk/Managed.h>
+#include <Vesk/ZipFileSystem.h>
+
+#include <minizip/unzip.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace
+{
+
+constexpr int MaxEntries = 32;
+
+const std::string& ArchivePath()
+{
+    static const std::string path = [] {
+        const char* dir = std::getenv("TMPDIR");
+        std::string pattern = std::string(dir ? dir : "/tmp") + "/fuzz_zip_XXXXXX";
+        int fd = mkstemp(pattern.data());
+        if (fd < 0)
+            std::abort();
+        close(fd);
+        std::atexit([] { std::remove(ArchivePath().c_str()); });
+        return pattern;
+    }();
+    return path;
+}
+
+bool WriteArchive(const uint8_t* data, size_t size)
+{
+    std::FILE* file = std::fopen(ArchivePath().c_str(), "wb");
+    if (!file)
+        return false;
+    bool written = std::fwrite(data, 1, size, file) == size;
+    return std::fclose(file) == 0 && written;
+}
+
+std::vector<std::string> EntryNames(const std::string& path)
+{
+    std::vector<std::string> names;
+    unzFile zip = unzOpen(path.c_str());
+    if (!zip)
+        return names;
+    for (int status = unzGoToFirstFile(zip); status == UNZ_OK && names.size() < MaxEntries;
+         status = unzGoToNextFile(zip))
+    {
+        unz_file_info info; // this minizip needs it even when only the name is asked for
+        char name[256];
+        if (unzGetCurrentFileInfo(zip, &info, name, sizeof(name), nullptr, 0, nullptr, 0) == UNZ_OK)
+            names.push_back(name);
+    }
+    unzClose(zip);
+    return names;
+}
+
+void ReadEntry(Vesk::ZipFileSystem& files, const std::string& name)
+{
+    try
+    {
+        Vesk::Managed<Vesk::Stream> stream(files.OpenFile(name.c_str()));
+        std::vector<unsigned char> bytes(static_cast<size_t>(stream->GetLength()) + 1);
+        stream->Read(bytes.data(), 1, stream->GetLength() + 1);
+    }
+    catch (const Vesk::Exception&)
+    {
+        // A damaged entry is refused; the others are still read.
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (!WriteArchive(data, size))
+        return 0;
+    try
+    {
+        Vesk::ZipFileSystem files(ArchivePath().c_str());
+        for (const std::string& name : EntryNames(ArchivePath()))
+            ReadEntry(files, name);
+        ReadEntry(files, "no/such/entry");
+    }
+    catch (const Vesk::Exception&)
+    {
+        // Not an archive at all.
+    }
+    return 0;
+}
