@@ -4,22 +4,33 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <unistd.h>
 
 namespace
 {
 
-std::string TempPath()
+// One file per process, in TMPDIR when set (a memory-backed folder such as /dev/shm makes the runs
+// much faster), removed when the process ends.
+struct TempFile
 {
-    return "/tmp/fuzz_track_" + std::to_string(getpid()) + ".track";
-}
+    TempFile()
+        : path(
+              (std::filesystem::temp_directory_path() / ("fuzz_track_" + std::to_string(getpid()) + ".track"))
+                  .string())
+    {
+    }
+    ~TempFile() { std::remove(path.c_str()); }
+    std::string path;
+};
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const std::string path = TempPath();
+    static const TempFile temp;
+    const std::string& path = temp.path;
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (!file)
         return 0;
