@@ -1,0 +1,77 @@
+// The CPU cost of one Drawable::Draw with what a typical effect sets each frame: a matrix, three
+// floats, two textures and a sampler, on a small target. Also prints the GL calls per draw.
+#include "EngineFixture.h"
+
+#include "DX10Wrapper/Drawable.h"
+#include "DX10Wrapper/Texture2D.h"
+
+#include <benchmark/benchmark.h>
+
+namespace
+{
+
+using namespace EngineTest;
+
+const char* effectShader = R"(
+cbuffer Frame : register(b0) { float4x4 world; float time; float glow; float fade; };
+Texture2D picture : register(t0);
+Texture2D noise : register(t1);
+SamplerState linearSampler : register(s0);
+struct VsIn { float2 position : Position; float2 uv : TexCoord; };
+struct VsOut { float4 position : SV_Position; float2 uv : TexCoord; };
+VsOut vsMain(VsIn input)
+{
+    VsOut output;
+    output.position = mul(world, float4(input.position, 0, 1));
+    output.uv = input.uv;
+    return output;
+}
+float4 psMain(VsOut input) : SV_Target
+{
+    return picture.Sample(linearSampler, input.uv) * glow + noise.Sample(linearSampler, input.uv + time) * fade;
+}
+)";
+
+void DrawWithTypicalParameters(benchmark::State& state)
+{
+    ArchiveScope archive{{{"effect.hlsl", Text(effectShader)},
+                          {"picture.png", Png(2, 2, 6, Bytes(16, 200))},
+                          {"noise.png", Png(2, 2, 6, Bytes(16, 90))}}};
+    TestTarget target(32, 32);
+    const float screen[4] = {-1, -1, 1, 1};
+    DX10Wrapper::Drawable drawable(screen, "effect.hlsl", false);
+    ID3D10ShaderResourceView* picture = archive.proxy->GetTexture2D("picture.png", true, false)->GetResourceView();
+    ID3D10ShaderResourceView* noise = archive.proxy->GetTexture2D("noise.png", true, false)->GetResourceView();
+    D3D10_SAMPLER_DESC desc{};
+    desc.Filter = D3D10_FILTER_MIN_MAG_MIP_LINEAR;
+    desc.AddressU = desc.AddressV = desc.AddressW = D3D10_TEXTURE_ADDRESS_WRAP;
+    desc.ComparisonFunc = D3D10_COMPARISON_NEVER;
+    desc.MaxLOD = D3D10_FLOAT32_MAX;
+    ID3D10SamplerState* sampler = nullptr;
+    D3D()->CreateSamplerState(&desc, &sampler);
+    float world[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+
+    float time = 0;
+    UINT64 callsBefore = GetGLCallCount(D3D());
+    for (auto _ : state)
+    {
+        time += 0.001f;
+        world[12] = time * 0.01f;
+        drawable.SetMatrix("world", world);
+        drawable.SetFloat("time", time);
+        drawable.SetFloat("glow", 0.8f);
+        drawable.SetFloat("fade", 0.5f);
+        drawable.SetTexture("picture", picture);
+        drawable.SetTexture("noise", noise);
+        drawable.SetSampler("linearSampler", sampler);
+        drawable.Draw();
+    }
+    D3D()->Flush();
+    state.counters["GLCallsPerDraw"] = double(GetGLCallCount(D3D()) - callsBefore) / double(state.iterations());
+    sampler->Release();
+}
+BENCHMARK(DrawWithTypicalParameters)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
