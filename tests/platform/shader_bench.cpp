@@ -88,8 +88,13 @@ void MakeContextCurrent()
     if (done)
         return;
     EGLDisplay display = eglGetPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
-    const EGLint attributes[] = {EGL_CONTEXT_MAJOR_VERSION, 4, EGL_CONTEXT_MINOR_VERSION, 5,
-                                 EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT, EGL_NONE};
+    const EGLint attributes[] = {EGL_CONTEXT_MAJOR_VERSION,
+                                 4,
+                                 EGL_CONTEXT_MINOR_VERSION,
+                                 5,
+                                 EGL_CONTEXT_OPENGL_PROFILE_MASK,
+                                 EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT,
+                                 EGL_NONE};
     EGLContext context = EGL_NO_CONTEXT;
     if (eglInitialize(display, nullptr, nullptr) && eglBindAPI(EGL_OPENGL_API))
         context = eglCreateContext(display, EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, attributes);
@@ -105,10 +110,11 @@ ID3D10Blob* Compile(const char* entry, const char* profile)
 {
     ID3D10Blob* code = nullptr;
     ID3D10Blob* errors = nullptr;
-    if (FAILED(D3D10CompileShader(source.data(), source.size(), nullptr, nullptr, nullptr, entry, profile, 0, &code,
-                                  &errors)))
+    if (FAILED(D3D10CompileShader(source.data(), source.size(), nullptr, nullptr, nullptr, entry, profile, 0,
+                                  &code, &errors)))
     {
-        std::fprintf(stderr, "%s\n", errors ? static_cast<const char*>(errors->GetBufferPointer()) : "compile failed");
+        std::fprintf(stderr, "%s\n",
+                     errors ? static_cast<const char*>(errors->GetBufferPointer()) : "compile failed");
         std::exit(1);
     }
     if (errors)

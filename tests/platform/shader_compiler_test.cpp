@@ -30,8 +30,8 @@ void Compile(Compiled* out, const std::string& source, const char* entry, const 
              ID3D10Include* include = nullptr, const D3D10_SHADER_MACRO* defines = nullptr)
 {
     ID3D10Blob* errors = nullptr;
-    out->result = D3D10CompileShader(source.data(), source.size(), nullptr, defines, include, entry, profile, 0,
-                                     &out->code, &errors);
+    out->result = D3D10CompileShader(source.data(), source.size(), nullptr, defines, include, entry, profile,
+                                     0, &out->code, &errors);
     if (errors)
     {
         out->messages = static_cast<const char*>(errors->GetBufferPointer());
@@ -99,12 +99,13 @@ std::string UseEverything(const LayoutCase& c)
     // A pixel shader that reads every variable, so none is left out.
     std::string body = "float4 psMain() : SV_Target { float4 r = 0; ";
     for (const Variable& v : c.variables)
-        body += std::string("r += (float)") + (std::strcmp(v.name, "s") == 0 ? "s.q" : v.name) +
-                (std::strcmp(v.name, "Random") == 0 ? "[3]" : "") +
-                (std::strcmp(v.name, "m") == 0 || std::strcmp(v.name, "n") == 0 || std::strcmp(v.name, "r") == 0
-                     ? "[0].x"
-                     : "") +
-                "; ";
+        body +=
+            std::string("r += (float)") + (std::strcmp(v.name, "s") == 0 ? "s.q" : v.name) +
+            (std::strcmp(v.name, "Random") == 0 ? "[3]" : "") +
+            (std::strcmp(v.name, "m") == 0 || std::strcmp(v.name, "n") == 0 || std::strcmp(v.name, "r") == 0
+                 ? "[0].x"
+                 : "") +
+            "; ";
     return std::string(c.declaration) + "\n" + body + "return r; }";
 }
 
@@ -174,10 +175,10 @@ TEST(ShaderCompiler, ListsConstantBuffersTexturesAndSamplersByRegister)
     // Registers without a register() are given in order, around those that have one; an unread
     // cbuffer is left out, as Direct3D leaves it out.
     const Expected expected[] = {
-        {"First", D3D10_SIT_CBUFFER, 0, 0},   {"Second", D3D10_SIT_CBUFFER, 1, 0},
+        {"First", D3D10_SIT_CBUFFER, 0, 0},    {"Second", D3D10_SIT_CBUFFER, 1, 0},
         {"$Globals", D3D10_SIT_CBUFFER, 2, 0}, {"Diffuse", D3D10_SIT_TEXTURE, 0, 4},
-        {"Indices", D3D10_SIT_TEXTURE, 1, 4}, {"Velocity", D3D10_SIT_TEXTURE, 3, 8},
-        {"Linear", D3D10_SIT_SAMPLER, 0, 0},  {"Point", D3D10_SIT_SAMPLER, 2, 0},
+        {"Indices", D3D10_SIT_TEXTURE, 1, 4},  {"Velocity", D3D10_SIT_TEXTURE, 3, 8},
+        {"Linear", D3D10_SIT_SAMPLER, 0, 0},   {"Point", D3D10_SIT_SAMPLER, 2, 0},
     };
     ASSERT_EQ(std::size(expected), shader.BoundResources);
     for (UINT i = 0; i < shader.BoundResources; ++i)
@@ -223,9 +224,8 @@ TEST(ShaderCompiler, ErrorBlobIsTerminatedText)
     ID3D10Blob* code = nullptr;
     ID3D10Blob* errors = nullptr;
     const char source[] = "this is not HLSL";
-    ASSERT_TRUE(FAILED(
-        D3D10CompileShader(source, sizeof source - 1, "broken.hlsl", nullptr, nullptr, "vsMain", "vs_4_0", 0, &code,
-                           &errors)));
+    ASSERT_TRUE(FAILED(D3D10CompileShader(source, sizeof source - 1, "broken.hlsl", nullptr, nullptr,
+                                          "vsMain", "vs_4_0", 0, &code, &errors)));
     ASSERT_NE(nullptr, errors);
     const char* text = static_cast<const char*>(errors->GetBufferPointer());
     EXPECT_EQ(std::strlen(text) + 1, errors->GetBufferSize());
@@ -270,10 +270,7 @@ public:
         return S_OK;
     }
 
-    HRESULT Close(LPCVOID data) override
-    {
-        return open.erase(data) == 1 ? S_OK : E_FAIL;
-    }
+    HRESULT Close(LPCVOID data) override { return open.erase(data) == 1 ? S_OK : E_FAIL; }
 };
 
 TEST(ShaderCompiler, ResolvesNestedIncludesThroughTheCallback)
@@ -349,9 +346,9 @@ TEST(ShaderCompiler, InputSignatureBySemantic)
     // matrix is one element per row; the system value is not a vertex input.
     using D3D10GL::ComponentType;
     const Expected expected[] = {
-        {"POSITION", 0, 3, ComponentType::Float}, {"TEXCOORD", 1, 2, ComponentType::Float},
+        {"POSITION", 0, 3, ComponentType::Float},    {"TEXCOORD", 1, 2, ComponentType::Float},
         {"BLENDINDICES", 0, 4, ComponentType::UInt}, {"WORLD", 0, 4, ComponentType::Float},
-        {"WORLD", 1, 4, ComponentType::Float},     {"WORLD", 2, 4, ComponentType::Float},
+        {"WORLD", 1, 4, ComponentType::Float},       {"WORLD", 2, 4, ComponentType::Float},
         {"WORLD", 3, 4, ComponentType::Float},
     };
     ASSERT_EQ(std::size(expected), inputs.size());
@@ -394,10 +391,11 @@ TEST(ShaderCompiler, RejectsBytesThatAreNotCompiledCode)
     Compile(&pixel, "float4 psMain() : SV_Target { return 1; }", "psMain", "ps_4_0");
     ASSERT_EQ(S_OK, pixel.result);
     // A truncated blob is not code either.
-    EXPECT_EQ(E_INVALIDARG, D3D10ReflectShader(pixel.code->GetBufferPointer(), pixel.code->GetBufferSize() - 4,
-                                               &reflection));
+    EXPECT_EQ(E_INVALIDARG, D3D10ReflectShader(pixel.code->GetBufferPointer(),
+                                               pixel.code->GetBufferSize() - 4, &reflection));
     D3D10GL::ShaderStage stage;
-    ASSERT_TRUE(D3D10GL::ReadShaderStage(pixel.code->GetBufferPointer(), pixel.code->GetBufferSize(), &stage));
+    ASSERT_TRUE(
+        D3D10GL::ReadShaderStage(pixel.code->GetBufferPointer(), pixel.code->GetBufferSize(), &stage));
     EXPECT_EQ(D3D10GL::ShaderStage::Pixel, stage);
 }
 

@@ -33,8 +33,13 @@ protected:
         display = eglGetPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
         ASSERT_TRUE(eglInitialize(display, nullptr, nullptr));
         ASSERT_TRUE(eglBindAPI(EGL_OPENGL_API));
-        const EGLint attributes[] = {EGL_CONTEXT_MAJOR_VERSION, 4, EGL_CONTEXT_MINOR_VERSION, 5,
-                                     EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT, EGL_NONE};
+        const EGLint attributes[] = {EGL_CONTEXT_MAJOR_VERSION,
+                                     4,
+                                     EGL_CONTEXT_MINOR_VERSION,
+                                     5,
+                                     EGL_CONTEXT_OPENGL_PROFILE_MASK,
+                                     EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT,
+                                     EGL_NONE};
         context = eglCreateContext(display, EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, attributes);
         ASSERT_NE(EGL_NO_CONTEXT, context);
         ASSERT_TRUE(eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context));
@@ -77,7 +82,8 @@ protected:
 
     // Compiles and builds one stage; fails the test with the compiler's or GL's text.
     std::unique_ptr<ShaderProgram> Build(const std::string& source, const char* entry, const char* profile,
-                                         const std::vector<StreamOutputElement>* so = nullptr, unsigned stride = 0)
+                                         const std::vector<StreamOutputElement>* so = nullptr,
+                                         unsigned stride = 0)
     {
         ID3D10Blob* code = Compile(source, entry, profile);
         if (!code)
@@ -107,7 +113,8 @@ protected:
 
     void Use(const ShaderProgram& program)
     {
-        static const GLbitfield bits[] = {GL_VERTEX_SHADER_BIT, GL_GEOMETRY_SHADER_BIT, GL_FRAGMENT_SHADER_BIT};
+        static const GLbitfield bits[] = {GL_VERTEX_SHADER_BIT, GL_GEOMETRY_SHADER_BIT,
+                                          GL_FRAGMENT_SHADER_BIT};
         glUseProgramStages(pipeline, bits[static_cast<int>(program.stage)], program.program);
     }
 
@@ -241,7 +248,8 @@ TEST_F(ShaderProgramTest, ConstantsWrittenAtReflectedOffsetsReachTheShader)
     for (const ValueCase& c : valueCases)
     {
         SCOPED_TRACE(c.what);
-        std::string source = std::string(c.declarations) + "\nfloat4 psMain() : SV_Target { return " + c.result + "; }";
+        std::string source =
+            std::string(c.declarations) + "\nfloat4 psMain() : SV_Target { return " + c.result + "; }";
         ID3D10Blob* code = Compile(source, "psMain", "ps_4_0");
         ASSERT_NE(nullptr, code);
         std::vector<unsigned char> bytes = FillAtReflectedOffsets(code, c);
@@ -278,10 +286,12 @@ TEST_F(ShaderProgramTest, EachStageHasItsOwnConstantBufferBindings)
                     "psMain", "ps_4_0");
     ASSERT_TRUE(vs && ps);
     const float offset[4] = {1, 2, 3, 4}, scale[4] = {10, 100, 1000, 0.5f};
-    UniformBuffer(*vs, 0, std::vector<unsigned char>(reinterpret_cast<const unsigned char*>(offset),
-                                                     reinterpret_cast<const unsigned char*>(offset) + 16));
-    UniformBuffer(*ps, 0, std::vector<unsigned char>(reinterpret_cast<const unsigned char*>(scale),
-                                                     reinterpret_cast<const unsigned char*>(scale) + 16));
+    UniformBuffer(*vs, 0,
+                  std::vector<unsigned char>(reinterpret_cast<const unsigned char*>(offset),
+                                             reinterpret_cast<const unsigned char*>(offset) + 16));
+    UniformBuffer(*ps, 0,
+                  std::vector<unsigned char>(reinterpret_cast<const unsigned char*>(scale),
+                                             reinterpret_cast<const unsigned char*>(scale) + 16));
     DrawFullScreen();
     ExpectPixel({10, 200, 3000, 2}, Pixel(0, 0), "vertex offset times pixel scale");
 }
@@ -371,8 +381,8 @@ TEST_F(ShaderProgramTest, PixelPositionIsThePixelCentreCountedFromTheTop)
             return float4(id == 1 ? 3 : -1, id == 2 ? 0 : 1, 0, 1);
         })",
                     "vsMain", "vs_4_0");
-    auto ps = Build("float4 psMain(float4 p : SV_Position) : SV_Target { return float4(p.xy, p.z, 1); }", "psMain",
-                    "ps_4_0");
+    auto ps = Build("float4 psMain(float4 p : SV_Position) : SV_Target { return float4(p.xy, p.z, 1); }",
+                    "psMain", "ps_4_0");
     ASSERT_TRUE(vs && ps);
     DrawFullScreen();
     // Row 0 of the target is the top row: the first row a Direct3D texture holds.
@@ -486,8 +496,8 @@ TEST_F(ShaderProgramTest, StreamOutputThatGLCannotCaptureIsRefusedWithAReason)
     for (const Case& c : cases)
     {
         std::string error;
-        auto program = BuildShaderProgram(code->GetBufferPointer(), code->GetBufferSize(), c.declaration, c.stride,
-                                          &error);
+        auto program = BuildShaderProgram(code->GetBufferPointer(), code->GetBufferSize(), c.declaration,
+                                          c.stride, &error);
         EXPECT_EQ(nullptr, program) << c.what;
         EXPECT_NE(std::string::npos, error.find(c.reason)) << c.what << ": " << error;
     }

@@ -2,8 +2,8 @@
 // Direct3D's constant-buffer offsets, register-based bindings and semantic strings kept.
 // Does not: optimise (the GL driver does) or honour compiler flags.
 #include "D3D10Compiler.h"
-#include "ShaderBlob.h"
 #include "ShaderBindings.h"
+#include "ShaderBlob.h"
 
 #include <shaderc/shaderc.h>
 
@@ -56,8 +56,8 @@ class IncludeBridge
 public:
     explicit IncludeBridge(ID3D10Include* handler) : handler(handler) {}
 
-    static shaderc_include_result* Resolve(void* self, const char* requested, int type, const char* requesting,
-                                           size_t /*depth*/)
+    static shaderc_include_result* Resolve(void* self, const char* requested, int type,
+                                           const char* requesting, size_t /*depth*/)
     {
         return static_cast<IncludeBridge*>(self)->Open(requested, type, requesting);
     }
@@ -85,8 +85,8 @@ private:
         LPCVOID parentBytes = parent != parentData.end() ? parent->second : nullptr;
         LPCVOID data = nullptr;
         UINT bytes = 0;
-        D3D10_INCLUDE_TYPE includeType = type == shaderc_include_type_standard ? D3D10_INCLUDE_SYSTEM
-                                                                                : D3D10_INCLUDE_LOCAL;
+        D3D10_INCLUDE_TYPE includeType =
+            type == shaderc_include_type_standard ? D3D10_INCLUDE_SYSTEM : D3D10_INCLUDE_LOCAL;
         if (!handler)
             return Fail(std::move(opened), "no include handler to open '" + opened->name + "'");
         if (FAILED(handler->Open(includeType, requested, parentBytes, &data, &bytes)))
@@ -143,9 +143,11 @@ Options MakeOptions(const D3D10_SHADER_MACRO* defines, IncludeBridge* includes)
     for (const D3D10_SHADER_MACRO* d = defines; d && d->Name; ++d)
     {
         const char* value = d->Definition ? d->Definition : "";
-        shaderc_compile_options_add_macro_definition(o, d->Name, std::strlen(d->Name), value, std::strlen(value));
+        shaderc_compile_options_add_macro_definition(o, d->Name, std::strlen(d->Name), value,
+                                                     std::strlen(value));
     }
-    shaderc_compile_options_set_include_callbacks(o, &IncludeBridge::Resolve, &IncludeBridge::Release, includes);
+    shaderc_compile_options_set_include_callbacks(o, &IncludeBridge::Resolve, &IncludeBridge::Release,
+                                                  includes);
     return options;
 }
 
@@ -158,9 +160,9 @@ HRESULT Fail(std::string_view message, ID3D10Blob** errors, HRESULT result)
 
 } // namespace
 
-HRESULT D3D10CompileShader(LPCSTR pSrcData, SIZE_T SrcDataSize, LPCSTR pFileName, const D3D10_SHADER_MACRO* pDefines,
-                           ID3D10Include* pInclude, LPCSTR pFunctionName, LPCSTR pProfile, UINT /*Flags*/,
-                           ID3D10Blob** ppShader, ID3D10Blob** ppErrorMsgs)
+HRESULT D3D10CompileShader(LPCSTR pSrcData, SIZE_T SrcDataSize, LPCSTR pFileName,
+                           const D3D10_SHADER_MACRO* pDefines, ID3D10Include* pInclude, LPCSTR pFunctionName,
+                           LPCSTR pProfile, UINT /*Flags*/, ID3D10Blob** ppShader, ID3D10Blob** ppErrorMsgs)
 {
     if (ppShader)
         *ppShader = nullptr;
@@ -171,8 +173,8 @@ HRESULT D3D10CompileShader(LPCSTR pSrcData, SIZE_T SrcDataSize, LPCSTR pFileName
     if (!pSrcData || !pFunctionName || !ppShader)
         return Fail("D3D10CompileShader: missing source, entry point or output", ppErrorMsgs, E_INVALIDARG);
     if (!StageOfProfile(pProfile, &stage, &kind))
-        return Fail(std::string("unknown or unsupported profile '") + (pProfile ? pProfile : "") + "'", ppErrorMsgs,
-                    E_INVALIDARG);
+        return Fail(std::string("unknown or unsupported profile '") + (pProfile ? pProfile : "") + "'",
+                    ppErrorMsgs, E_INVALIDARG);
 
     IncludeBridge includes(pInclude);
     Options options = MakeOptions(pDefines, &includes);

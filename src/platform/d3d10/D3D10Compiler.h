@@ -26,8 +26,8 @@ enum D3D10_INCLUDE_TYPE : UINT
 // implementer's until the matching Close with the same pointer.
 struct ID3D10Include
 {
-    virtual HRESULT Open(D3D10_INCLUDE_TYPE IncludeType, LPCSTR pFileName, LPCVOID pParentData, LPCVOID* ppData,
-                         UINT* pBytes) = 0;
+    virtual HRESULT Open(D3D10_INCLUDE_TYPE IncludeType, LPCSTR pFileName, LPCVOID pParentData,
+                         LPCVOID* ppData, UINT* pBytes) = 0;
     virtual HRESULT Close(LPCVOID pData) = 0;
 
 protected:
@@ -54,9 +54,9 @@ constexpr UINT D3D10_SHADER_PACK_MATRIX_COLUMN_MAJOR = 1u << 4;
 // pFileName (may be null) names the source in messages. On failure returns E_FAIL (E_INVALIDARG
 // for a bad argument or an unknown profile), *ppShader is null and *ppErrorMsgs (when asked for)
 // holds the compiler's text; on success *ppErrorMsgs holds warnings or is null.
-HRESULT D3D10CompileShader(LPCSTR pSrcData, SIZE_T SrcDataSize, LPCSTR pFileName, const D3D10_SHADER_MACRO* pDefines,
-                           ID3D10Include* pInclude, LPCSTR pFunctionName, LPCSTR pProfile, UINT Flags,
-                           ID3D10Blob** ppShader, ID3D10Blob** ppErrorMsgs);
+HRESULT D3D10CompileShader(LPCSTR pSrcData, SIZE_T SrcDataSize, LPCSTR pFileName,
+                           const D3D10_SHADER_MACRO* pDefines, ID3D10Include* pInclude, LPCSTR pFunctionName,
+                           LPCSTR pProfile, UINT Flags, ID3D10Blob** ppShader, ID3D10Blob** ppErrorMsgs);
 
 // A new blob of NumBytes zero bytes.
 HRESULT D3D10CreateBlob(SIZE_T NumBytes, LPD3D10BLOB* ppBuffer);
@@ -181,7 +181,7 @@ struct D3D10_SHADER_INPUT_BIND_DESC
 
 struct D3D10_SIGNATURE_PARAMETER_DESC
 {
-    LPCSTR SemanticName; // as written in the source
+    LPCSTR SemanticName; // upper case (Direct3D compares semantics without regard to case)
     UINT SemanticIndex;
     UINT Register;
     D3D10_NAME SystemValueType;
@@ -223,4 +223,5 @@ struct ID3D10ShaderReflection : IUnknown
 // Reflects a code blob made by D3D10CompileShader. Constant buffers are listed by register
 // (b0 first); bound resources list constant buffers, then textures, then samplers, each by
 // register. E_INVALIDARG for bytes that are not such a blob.
-HRESULT D3D10ReflectShader(LPCVOID pShaderBytecode, SIZE_T BytecodeLength, ID3D10ShaderReflection** ppReflector);
+HRESULT D3D10ReflectShader(LPCVOID pShaderBytecode, SIZE_T BytecodeLength,
+                           ID3D10ShaderReflection** ppReflector);

@@ -136,8 +136,9 @@ public:
             return S_OK;
         }
         index -= static_cast<UINT>(shader.constantBuffers.size());
-        const ReflectedResource& r =
-            index < shader.textures.size() ? shader.textures[index] : shader.samplers[index - shader.textures.size()];
+        const ReflectedResource& r = index < shader.textures.size()
+                                         ? shader.textures[index]
+                                         : shader.samplers[index - shader.textures.size()];
         desc->Name = r.name.c_str();
         desc->Type = r.type;
         desc->BindPoint = r.bindPoint;
@@ -191,7 +192,8 @@ private:
 
 } // namespace
 
-HRESULT D3D10ReflectShader(LPCVOID pShaderBytecode, SIZE_T BytecodeLength, ID3D10ShaderReflection** ppReflector)
+HRESULT D3D10ReflectShader(LPCVOID pShaderBytecode, SIZE_T BytecodeLength,
+                           ID3D10ShaderReflection** ppReflector)
 {
     if (!ppReflector)
         return E_INVALIDARG;

@@ -58,7 +58,8 @@ ID3D10Blob* CreateTextBlob(std::string_view text)
     return blob;
 }
 
-std::vector<unsigned char> PackShaderCode(ShaderStage stage, const std::uint32_t* words, std::size_t wordCount)
+std::vector<unsigned char> PackShaderCode(ShaderStage stage, const std::uint32_t* words,
+                                          std::size_t wordCount)
 {
     CodeHeader header{};
     std::memcpy(header.magic, codeMagic, sizeof codeMagic);

@@ -20,7 +20,8 @@ ID3D10Blob* CreateBlob(const void* bytes, std::size_t size);
 // A blob of text, 0-terminated (the terminator counts in its size, as Direct3D's messages do).
 ID3D10Blob* CreateTextBlob(std::string_view text);
 
-std::vector<unsigned char> PackShaderCode(ShaderStage stage, const std::uint32_t* words, std::size_t wordCount);
+std::vector<unsigned char> PackShaderCode(ShaderStage stage, const std::uint32_t* words,
+                                          std::size_t wordCount);
 
 struct ShaderCode
 {

@@ -21,8 +21,8 @@ bool CrossCompiler::Create(const ShaderCode& code, std::string* error)
         return false;
     }
     if (spvc_context_parse_spirv(context, code.spirv.data(), code.spirv.size(), &ir) != SPVC_SUCCESS ||
-        spvc_context_create_compiler(context, SPVC_BACKEND_GLSL, ir, SPVC_CAPTURE_MODE_TAKE_OWNERSHIP, &compiler) !=
-            SPVC_SUCCESS)
+        spvc_context_create_compiler(context, SPVC_BACKEND_GLSL, ir, SPVC_CAPTURE_MODE_TAKE_OWNERSHIP,
+                                     &compiler) != SPVC_SUCCESS)
     {
         *error = LastError();
         return false;
@@ -88,8 +88,9 @@ unsigned MemberSize(spvc_compiler compiler, spvc_type structType, unsigned membe
         {
             unsigned stride = 16;
             spvc_compiler_type_struct_member_matrix_stride(compiler, structType, member, &stride);
-            bool rowMajor = spvc_compiler_get_member_decoration(compiler, spvc_type_get_base_type_id(structType),
-                                                                member, SpvDecorationRowMajor) != 0;
+            bool rowMajor =
+                spvc_compiler_get_member_decoration(compiler, spvc_type_get_base_type_id(structType), member,
+                                                    SpvDecorationRowMajor) != 0;
             unsigned lines = rowMajor ? vector : columns;
             unsigned perLine = rowMajor ? columns : vector;
             element = (lines - 1) * stride + perLine * scalar;
@@ -119,7 +120,8 @@ bool ReflectConstantBuffers(spvc_compiler compiler, spvc_resources resources, Sh
     {
         ReflectedConstantBuffer buffer;
         buffer.name = BlockName(compiler, r);
-        buffer.slot = spvc_compiler_get_decoration(compiler, r.id, SpvDecorationBinding) - ConstantBufferBindingBase;
+        buffer.slot =
+            spvc_compiler_get_decoration(compiler, r.id, SpvDecorationBinding) - ConstantBufferBindingBase;
         buffer.id = r.id;
         buffer.typeId = r.base_type_id;
         if (buffer.slot >= RegisterCount)
@@ -168,7 +170,8 @@ unsigned TextureDimension(spvc_type type)
 
 D3D10_RESOURCE_RETURN_TYPE ReturnType(spvc_compiler compiler, spvc_type image)
 {
-    switch (spvc_type_get_basetype(spvc_compiler_get_type_handle(compiler, spvc_type_get_image_sampled_type(image))))
+    switch (spvc_type_get_basetype(
+        spvc_compiler_get_type_handle(compiler, spvc_type_get_image_sampled_type(image))))
     {
     case SPVC_BASETYPE_INT32:
         return D3D10_RETURN_TYPE_SINT;
@@ -205,7 +208,8 @@ bool ReflectBoundResources(spvc_compiler compiler, spvc_resources resources, spv
         }
         out->push_back(resource);
     }
-    std::sort(out->begin(), out->end(), [](const auto& a, const auto& b) { return a.bindPoint < b.bindPoint; });
+    std::sort(out->begin(), out->end(),
+              [](const auto& a, const auto& b) { return a.bindPoint < b.bindPoint; });
     return true;
 }
 
@@ -267,7 +271,8 @@ D3D10_NAME SystemValue(SpvBuiltIn builtIn)
 void ReflectSignature(spvc_compiler compiler, spvc_resources resources, bool outputs,
                       std::vector<ReflectedParameter>* out)
 {
-    auto semanticOf = [&](spvc_variable_id id) {
+    auto semanticOf = [&](spvc_variable_id id)
+    {
         const char* text = spvc_compiler_get_decoration_string(compiler, id, SpvDecorationUserSemantic);
         return SplitSemantic(text ? text : "");
     };
@@ -279,7 +284,8 @@ void ReflectSignature(spvc_compiler compiler, spvc_resources resources, bool out
         p.location = spvc_compiler_get_decoration(compiler, r.id, SpvDecorationLocation);
         p.id = r.id;
         // Geometry inputs are arrays of vertices: describe one vertex.
-        DescribeValue(compiler, spvc_type_get_base_type_id(spvc_compiler_get_type_handle(compiler, r.type_id)), &p);
+        DescribeValue(compiler,
+                      spvc_type_get_base_type_id(spvc_compiler_get_type_handle(compiler, r.type_id)), &p);
         if (outputs && p.semantic.name == "SV_TARGET")
             p.systemValue = D3D10_NAME_TARGET;
         out->push_back(p);
@@ -289,8 +295,8 @@ void ReflectSignature(spvc_compiler compiler, spvc_resources resources, bool out
     const spvc_reflected_builtin_resource* list = nullptr;
     size_t count = 0;
     spvc_resources_get_builtin_resource_list_for_type(
-        resources, outputs ? SPVC_BUILTIN_RESOURCE_TYPE_STAGE_OUTPUT : SPVC_BUILTIN_RESOURCE_TYPE_STAGE_INPUT, &list,
-        &count);
+        resources, outputs ? SPVC_BUILTIN_RESOURCE_TYPE_STAGE_OUTPUT : SPVC_BUILTIN_RESOURCE_TYPE_STAGE_INPUT,
+        &list, &count);
     for (size_t i = 0; i < count; ++i)
     {
         ReflectedParameter p;
@@ -307,7 +313,8 @@ void ReflectSignature(spvc_compiler compiler, spvc_resources resources, bool out
 
 } // namespace
 
-bool ReflectInterface(const CrossCompiler& cross, ShaderStage stage, ShaderInterface* shader, std::string* error)
+bool ReflectInterface(const CrossCompiler& cross, ShaderStage stage, ShaderInterface* shader,
+                      std::string* error)
 {
     spvc_compiler compiler = cross.Get();
     spvc_resources resources = nullptr;
@@ -318,7 +325,8 @@ bool ReflectInterface(const CrossCompiler& cross, ShaderStage stage, ShaderInter
     }
     shader->stage = stage;
     return ReflectConstantBuffers(compiler, resources, shader, error) &&
-           ReflectBoundResources(compiler, resources, SPVC_RESOURCE_TYPE_SEPARATE_IMAGE, &shader->textures, error) &&
+           ReflectBoundResources(compiler, resources, SPVC_RESOURCE_TYPE_SEPARATE_IMAGE, &shader->textures,
+                                 error) &&
            ReflectBoundResources(compiler, resources, SPVC_RESOURCE_TYPE_SEPARATE_SAMPLERS, &shader->samplers,
                                  error) &&
            (ReflectSignature(compiler, resources, false, &shader->inputs),

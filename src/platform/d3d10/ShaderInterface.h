@@ -85,6 +85,7 @@ struct ShaderInterface
     std::vector<ReflectedParameter> outputs;
 };
 
-bool ReflectInterface(const CrossCompiler& compiler, ShaderStage stage, ShaderInterface* shader, std::string* error);
+bool ReflectInterface(const CrossCompiler& compiler, ShaderStage stage, ShaderInterface* shader,
+                      std::string* error);
 
 } // namespace D3D10GL

@@ -17,7 +17,10 @@ namespace
 {
 
 // Names we give to what SPIRV-Cross declares, so that the GLSL can be found and edited.
-std::string ConstantBufferName(unsigned slot) { return "cb" + std::to_string(slot); }
+std::string ConstantBufferName(unsigned slot)
+{
+    return "cb" + std::to_string(slot);
+}
 std::string VaryingName(bool output, const Semantic& semantic)
 {
     return (output ? "out_" : "in_") + semantic.name + std::to_string(semantic.index);
@@ -80,7 +83,8 @@ void FlattenConstantBuffers(spvc_compiler compiler, const ShaderInterface& shade
         spvc_compiler_set_name(compiler, b.typeId, ConstantBufferName(b.slot).c_str());
         spvc_compiler_flatten_buffer_block(compiler, b.id);
         size_t declared = 0;
-        spvc_compiler_get_declared_struct_size(compiler, spvc_compiler_get_type_handle(compiler, b.typeId), &declared);
+        spvc_compiler_get_declared_struct_size(compiler, spvc_compiler_get_type_handle(compiler, b.typeId),
+                                               &declared);
         ConstantBufferSlot slot;
         slot.slot = b.slot;
         slot.binding = ConstantBufferBinding(shader.stage, b.slot);
@@ -104,15 +108,16 @@ bool WrapConstantBuffers(const ShaderProgram& program, std::string* glsl, std::s
         }
         std::string array = glsl->substr(start + 8, end - start - 8); // "vec4 cbN[size]"
         glsl->replace(start, end - start,
-                      "layout(std140, binding = " + std::to_string(b.binding) + ") uniform " + name + "_block { " +
-                          array + "; }");
+                      "layout(std140, binding = " + std::to_string(b.binding) + ") uniform " + name +
+                          "_block { " + array + "; }");
     }
     return true;
 }
 
 int SlotOf(spvc_compiler compiler, spvc_variable_id id, unsigned base)
 {
-    return static_cast<int>(spvc_compiler_get_decoration(compiler, id, SpvDecorationBinding)) - static_cast<int>(base);
+    return static_cast<int>(spvc_compiler_get_decoration(compiler, id, SpvDecorationBinding)) -
+           static_cast<int>(base);
 }
 
 bool CombineSamplers(spvc_compiler compiler, const ShaderInterface& shader, ShaderProgram* program,
@@ -153,16 +158,17 @@ bool CombineSamplers(spvc_compiler compiler, const ShaderInterface& shader, Shad
 // (SV_TargetN is location N).
 bool LocateVaryings(spvc_compiler compiler, const ShaderInterface& shader, std::string* error)
 {
-    auto locate = [&](const std::vector<ReflectedParameter>& parameters, bool output) {
+    auto locate = [&](const std::vector<ReflectedParameter>& parameters, bool output)
+    {
         for (const ReflectedParameter& p : parameters)
         {
             if (p.builtIn)
                 continue;
             spvc_compiler_set_name(compiler, p.id, VaryingName(output, p.semantic).c_str());
             bool keep = output ? shader.stage == ShaderStage::Pixel : shader.stage == ShaderStage::Vertex;
-            unsigned location = 0;
             if (keep)
                 continue;
+            unsigned location = 0;
             if (!VaryingLocation(p.semantic, p.locationCount, &location, error))
                 return false;
             spvc_compiler_set_decoration(compiler, p.id, SpvDecorationLocation, location);
@@ -182,7 +188,8 @@ bool EmitGlsl(spvc_compiler compiler, std::string* glsl, std::string* error)
     spvc_compiler_options_set_bool(options, SPVC_COMPILER_OPTION_GLSL_SEPARATE_SHADER_OBJECTS, SPVC_TRUE);
     spvc_compiler_options_set_bool(options, SPVC_COMPILER_OPTION_GLSL_ENABLE_420PACK_EXTENSION, SPVC_TRUE);
     // SV_InstanceID counts from 0 whatever the first instance is: that is gl_InstanceID.
-    spvc_compiler_options_set_bool(options, SPVC_COMPILER_OPTION_GLSL_SUPPORT_NONZERO_BASE_INSTANCE, SPVC_FALSE);
+    spvc_compiler_options_set_bool(options, SPVC_COMPILER_OPTION_GLSL_SUPPORT_NONZERO_BASE_INSTANCE,
+                                   SPVC_FALSE);
     spvc_compiler_install_compiler_options(compiler, options);
     const char* source = nullptr;
     if (spvc_compiler_compile(compiler, &source) != SPVC_SUCCESS || !source)
@@ -296,9 +303,10 @@ bool CapturedVaryings(const ShaderInterface& shader, const std::vector<StreamOut
         }
         Semantic wanted = SplitSemantic(e.semantic);
         wanted.index = e.semanticIndex;
-        auto output = std::find_if(shader.outputs.begin(), shader.outputs.end(), [&](const ReflectedParameter& p) {
-            return p.semantic.name == wanted.name && p.semantic.index == wanted.index;
-        });
+        auto output =
+            std::find_if(shader.outputs.begin(), shader.outputs.end(),
+                         [&](const ReflectedParameter& p)
+                         { return p.semantic.name == wanted.name && p.semantic.index == wanted.index; });
         if (output == shader.outputs.end())
         {
             *error = "stream output names " + wanted.name + std::to_string(wanted.index) +
@@ -311,13 +319,15 @@ bool CapturedVaryings(const ShaderInterface& shader, const std::vector<StreamOut
                      " must capture the whole output (GL captures whole varyings)";
             return false;
         }
-        names->push_back(output->systemValue == D3D10_NAME_POSITION ? "gl_Position" : VaryingName(true, wanted));
+        names->push_back(output->systemValue == D3D10_NAME_POSITION ? "gl_Position"
+                                                                    : VaryingName(true, wanted));
     }
     if (stride != 0 && slot == 0)
     {
         if (stride % 4 != 0 || stride / 4 < slotComponents)
         {
-            *error = "stream output stride " + std::to_string(stride) + " does not hold the declared elements";
+            *error =
+                "stream output stride " + std::to_string(stride) + " does not hold the declared elements";
             return false;
         }
         SkipComponents(stride / 4 - slotComponents, names);
@@ -325,8 +335,9 @@ bool CapturedVaryings(const ShaderInterface& shader, const std::vector<StreamOut
     return true;
 }
 
-std::unique_ptr<ShaderProgram> Build(const void* code, std::size_t size, const std::vector<StreamOutputElement>* so,
-                                     unsigned stride, std::string* error)
+std::unique_ptr<ShaderProgram> Build(const void* code, std::size_t size,
+                                     const std::vector<StreamOutputElement>* so, unsigned stride,
+                                     std::string* error)
 {
     ShaderCode unpacked;
     if (!UnpackShaderCode(code, size, &unpacked))
@@ -354,8 +365,9 @@ std::unique_ptr<ShaderProgram> Build(const void* code, std::size_t size, const s
     spvc_compiler compiler = cross.Get();
     FlattenConstantBuffers(compiler, shader, program.get());
     std::string glsl;
-    if (!CombineSamplers(compiler, shader, program.get(), error) || !LocateVaryings(compiler, shader, error) ||
-        !EmitGlsl(compiler, &glsl, error) || !WrapConstantBuffers(*program, &glsl, error))
+    if (!CombineSamplers(compiler, shader, program.get(), error) ||
+        !LocateVaryings(compiler, shader, error) || !EmitGlsl(compiler, &glsl, error) ||
+        !WrapConstantBuffers(*program, &glsl, error))
         return nullptr;
     program->program = LinkProgram(program->stage, glsl, captured, error);
     if (!program->program)
@@ -389,7 +401,8 @@ std::unique_ptr<ShaderProgram> BuildShaderProgram(const void* code, std::size_t 
     return Build(code, size, &streamOutput, stride, error);
 }
 
-bool ReadInputSignature(const void* code, std::size_t size, std::vector<InputParameter>* inputs, std::string* error)
+bool ReadInputSignature(const void* code, std::size_t size, std::vector<InputParameter>* inputs,
+                        std::string* error)
 {
     ShaderCode unpacked;
     CrossCompiler cross;

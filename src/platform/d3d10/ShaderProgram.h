@@ -48,7 +48,8 @@ enum class ComponentType
 // One element of a vertex shader's input signature.
 struct InputParameter
 {
-    std::string semantic; // as written in the source, without its index ("TexCoord" of TexCoord1)
+    std::string
+        semantic; // upper case, without its index ("TEXCOORD" of TexCoord1): match without regard to case
     unsigned semanticIndex = 0;
     unsigned location = 0;       // GL attribute location
     unsigned componentCount = 4; // 1 to 4
@@ -57,9 +58,9 @@ struct InputParameter
 
 struct ConstantBufferSlot
 {
-    unsigned slot = 0;      // b#
-    unsigned binding = 0;   // GL uniform-buffer binding, ConstantBufferBinding(stage, slot)
-    unsigned byteSize = 0;  // a multiple of 16
+    unsigned slot = 0;     // b#
+    unsigned binding = 0;  // GL uniform-buffer binding, ConstantBufferBinding(stage, slot)
+    unsigned byteSize = 0; // a multiple of 16
 };
 
 struct CombinedSampler
@@ -84,7 +85,7 @@ struct StreamOutputElement
 struct ShaderProgram
 {
     ShaderStage stage = ShaderStage::Vertex;
-    unsigned program = 0; // GL program object, GL_PROGRAM_SEPARABLE, linked
+    unsigned program = 0;               // GL program object, GL_PROGRAM_SEPARABLE, linked
     std::vector<InputParameter> inputs; // vertex stage only
     std::vector<ConstantBufferSlot> constantBuffers;
     std::vector<CombinedSampler> samplers;
