@@ -23,7 +23,8 @@ constexpr int MaxEntries = 32;
 
 const std::string& ArchivePath()
 {
-    static const std::string path = [] {
+    static const std::string path = []
+    {
         const char* dir = std::getenv("TMPDIR");
         std::string pattern = std::string(dir ? dir : "/tmp") + "/fuzz_zip_XXXXXX";
         int fd = mkstemp(pattern.data());

@@ -12,13 +12,18 @@
 #include <string>
 #include <vector>
 
-namespace testfiles {
+namespace testfiles
+{
 
 using Bytes = std::vector<unsigned char>;
 
-inline Bytes ToBytes(const std::string& text) { return Bytes(text.begin(), text.end()); }
+inline Bytes ToBytes(const std::string& text)
+{
+    return Bytes(text.begin(), text.end());
+}
 
-class TempDir {
+class TempDir
+{
 public:
     TempDir()
     {
@@ -48,7 +53,8 @@ inline Bytes ReadFile(const std::string& path)
     return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-struct ZipEntry {
+struct ZipEntry
+{
     ZipEntry(std::string name, Bytes data, bool deflate = true, std::optional<unsigned long> claimedSize = {},
              std::optional<unsigned long> claimedCrc = {})
         : name(std::move(name)), data(std::move(data)), deflate(deflate), claimedSize(claimedSize),
@@ -69,17 +75,22 @@ inline void WriteZip(const std::string& path, const std::vector<ZipEntry>& entri
     zipFile zip = zipOpen(path.c_str(), APPEND_STATUS_CREATE);
     if (!zip)
         throw std::runtime_error("zipOpen failed");
-    for (const ZipEntry& entry : entries) {
+    for (const ZipEntry& entry : entries)
+    {
         zip_fileinfo info{};
         bool raw = entry.claimedSize || entry.claimedCrc;
         int method = entry.deflate && !raw ? Z_DEFLATED : 0;
         zipOpenNewFileInZip2(zip, entry.name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, method,
                              Z_DEFAULT_COMPRESSION, raw ? 1 : 0);
         zipWriteInFileInZip(zip, entry.data.data(), static_cast<unsigned>(entry.data.size()));
-        if (raw) {
+        if (raw)
+        {
             unsigned long crc = crc32(0, entry.data.data(), static_cast<unsigned>(entry.data.size()));
-            zipCloseFileInZipRaw(zip, entry.claimedSize.value_or(entry.data.size()), entry.claimedCrc.value_or(crc));
-        } else {
+            zipCloseFileInZipRaw(zip, entry.claimedSize.value_or(entry.data.size()),
+                                 entry.claimedCrc.value_or(crc));
+        }
+        else
+        {
             zipCloseFileInZip(zip);
         }
     }

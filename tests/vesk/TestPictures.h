@@ -13,16 +13,18 @@
 #include <png.h>
 #include <zlib.h>
 
-namespace testfiles {
+namespace testfiles
+{
 
-struct PngPicture {
+struct PngPicture
+{
     int width = 5;
     int height = 3;
     int colorType = PNG_COLOR_TYPE_RGB;
     int bitDepth = 8;
     bool interlaced = false;
     std::vector<png_color> palette;
-    std::vector<png_byte> paletteAlpha; // a tRNS chunk for palette pictures
+    std::vector<png_byte> paletteAlpha;           // a tRNS chunk for palette pictures
     std::optional<png_color_16> transparentColor; // a tRNS chunk for grey and RGB pictures
     // One value per sample, row after row, at the picture's bit depth.
     std::vector<unsigned> samples;
@@ -30,7 +32,8 @@ struct PngPicture {
 
 inline int ChannelsOf(int colorType)
 {
-    switch (colorType) {
+    switch (colorType)
+    {
     case PNG_COLOR_TYPE_GRAY_ALPHA:
         return 2;
     case PNG_COLOR_TYPE_RGB:
@@ -49,7 +52,8 @@ inline Bytes EncodePng(const PngPicture& picture)
     png_infop info = png_create_info_struct(png);
     png_set_write_fn(
         png, &file,
-        [](png_structp p, png_bytep data, size_t size) {
+        [](png_structp p, png_bytep data, size_t size)
+        {
             auto* out = static_cast<Bytes*>(png_get_io_ptr(p));
             out->insert(out->end(), data, data + size);
         },
@@ -60,7 +64,8 @@ inline Bytes EncodePng(const PngPicture& picture)
     if (!picture.palette.empty())
         png_set_PLTE(png, info, picture.palette.data(), static_cast<int>(picture.palette.size()));
     if (!picture.paletteAlpha.empty())
-        png_set_tRNS(png, info, picture.paletteAlpha.data(), static_cast<int>(picture.paletteAlpha.size()), nullptr);
+        png_set_tRNS(png, info, picture.paletteAlpha.data(), static_cast<int>(picture.paletteAlpha.size()),
+                     nullptr);
     if (picture.transparentColor)
         png_set_tRNS(png, info, nullptr, 0, &*picture.transparentColor);
     png_write_info(png, info);
@@ -71,13 +76,18 @@ inline Bytes EncodePng(const PngPicture& picture)
     const int perRow = picture.width * ChannelsOf(picture.colorType);
     const int bytesPerSample = picture.bitDepth == 16 ? 2 : 1;
     std::vector<Bytes> rows(picture.height, Bytes(perRow * bytesPerSample));
-    for (int y = 0; y < picture.height; ++y) {
-        for (int i = 0; i < perRow; ++i) {
+    for (int y = 0; y < picture.height; ++y)
+    {
+        for (int i = 0; i < perRow; ++i)
+        {
             unsigned sample = picture.samples[y * perRow + i];
-            if (bytesPerSample == 2) {
+            if (bytesPerSample == 2)
+            {
                 rows[y][2 * i] = static_cast<png_byte>(sample >> 8);
                 rows[y][2 * i + 1] = static_cast<png_byte>(sample);
-            } else {
+            }
+            else
+            {
                 rows[y][i] = static_cast<png_byte>(sample);
             }
         }
@@ -107,7 +117,8 @@ inline Bytes EncodeJpeg(int width, int height, J_COLOR_SPACE colorSpace, int com
     jpeg_set_defaults(&info);
     jpeg_set_quality(&info, 100, TRUE);
     jpeg_start_compress(&info, TRUE);
-    while (info.next_scanline < info.image_height) {
+    while (info.next_scanline < info.image_height)
+    {
         JSAMPROW row = const_cast<unsigned char*>(pixels.data()) + info.next_scanline * width * components;
         jpeg_write_scanlines(&info, &row, 1);
     }

@@ -10,9 +10,12 @@
 
 template <class Action> std::optional<Vesk::Exception> Thrown(Action action)
 {
-    try {
+    try
+    {
         action();
-    } catch (const Vesk::Exception& e) {
+    }
+    catch (const Vesk::Exception& e)
+    {
         return e;
     }
     return std::nullopt;

@@ -14,10 +14,12 @@
 
 using Vesk::String;
 
-namespace {
+namespace
+{
 
 // Counts live instances, so that tests see when an object is really deleted.
-struct Tracked : Vesk::Object {
+struct Tracked : Vesk::Object
+{
     static inline int alive = 0;
     Tracked() { ++alive; }
     ~Tracked() override { --alive; }
@@ -60,12 +62,14 @@ TEST(Array, GrowsByDoublingAfterTheInlineElements)
 {
     Vesk::Array<int> array;
     EXPECT_EQ(4, array.Capacity());
-    const struct {
+    const struct
+    {
         int adds;
         int capacity;
         bool inlineStorage;
     } steps[] = {{4, 4, true}, {5, 8, false}, {8, 8, false}, {9, 16, false}, {17, 32, false}};
-    for (const auto& step : steps) {
+    for (const auto& step : steps)
+    {
         while (array.Count() < step.adds)
             array.Add(array.Count() * 10);
         EXPECT_EQ(step.capacity, array.Capacity()) << step.adds << " adds";
@@ -143,7 +147,8 @@ TEST(HashMap, GrowsAtTheSecondAndSeventhKey)
     EXPECT_EQ(4, map.BucketCount());
 
     const int bucketsAfterAdd[] = {4, 8, 8, 8, 8, 8, 16, 16, 16, 16, 16, 32};
-    for (int i = 0; i < 12; ++i) {
+    for (int i = 0; i < 12; ++i)
+    {
         map.Add(i, i * 100);
         EXPECT_EQ(bucketsAfterAdd[i], map.BucketCount()) << "after key " << i + 1;
     }
@@ -167,10 +172,10 @@ TEST(HashMap, LookupsAndErrors)
     EXPECT_EQ(5, map["Data/foo.png"]);
 
     ExpectMapThrows("HashMap::Add(): Map already contains the given key", 250,
-                              [&] { map.Add("Data/foo.png", 3); });
+                    [&] { map.Add("Data/foo.png", 3); });
     ExpectMapThrows("Map does not contain the given key", 371, [&] { map["missing"]; });
     ExpectMapThrows("HashMap::Remove(): Map does not contain the given key", 280,
-                              [&] { map.Remove("missing"); });
+                    [&] { map.Remove("missing"); });
     ExpectMapThrows("HashMap::GetValue(): invalid iterator", 166, [&] { map.GetValue(-1); });
     ExpectMapThrows("HashMap::GetKey(): invalid iterator", 178, [&] { map.GetKey(map.BucketCount()); });
     EXPECT_EQ(2, map.Count());
@@ -213,12 +218,15 @@ TEST(HashMap, ChurnThroughRemovedBucketsKeepsEveryKey)
     // Removing and adding keeps filling buckets with removed marks; walks that go round rebuild
     // the table instead of looping or losing entries.
     Vesk::HashMap<int, int> map;
-    for (int round = 0; round < 200; ++round) {
+    for (int round = 0; round < 200; ++round)
+    {
         map.Add(round, round);
-        if (round >= 3) {
+        if (round >= 3)
+        {
             EXPECT_EQ(round - 3, map.Remove(round - 3));
         }
-        for (int k = round >= 3 ? round - 2 : 0; k <= round; ++k) {
+        for (int k = round >= 3 ? round - 2 : 0; k <= round; ++k)
+        {
             ASSERT_TRUE(map.ContainsKey(k)) << "key " << k << " in round " << round;
         }
         EXPECT_FALSE(map.ContainsKey(round + 1000));
@@ -236,7 +244,8 @@ TEST(HashMap, IterationVisitsEachUsedBucketOnce)
     map.Remove("key7");
     int visited = 0;
     int last = -1;
-    for (int it = map.Begin(); it != -1; it = map.Next(it)) {
+    for (int it = map.Begin(); it != -1; it = map.Next(it))
+    {
         EXPECT_GT(it, last);
         last = it;
         EXPECT_EQ(map.GetKey(it), String("key") + map.GetValue(it));
@@ -247,7 +256,8 @@ TEST(HashMap, IterationVisitsEachUsedBucketOnce)
 
 TEST(HashMap, KeyTypesWithTheirOwnHash)
 {
-    struct Edge {
+    struct Edge
+    {
         int a = 0, b = 0;
         unsigned int Hash() const { return static_cast<unsigned int>(a + b); }
         bool operator==(const Edge& other) const

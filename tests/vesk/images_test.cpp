@@ -15,7 +15,8 @@ using testfiles::PngPicture;
 using testfiles::StreamOver;
 using Vesk::Managed;
 
-namespace {
+namespace
+{
 
 // The sample values a picture of `channels` samples per pixel holds, below `limit`.
 std::vector<unsigned> Samples(int width, int height, int channels, unsigned limit)
@@ -45,7 +46,8 @@ Managed<Vesk::JpegReader> JpegOf(const Bytes& file, bool topDown = true)
 
 const std::vector<png_color> fourColors = {{10, 20, 30}, {200, 100, 50}, {0, 255, 0}, {255, 255, 255}};
 
-struct PngCase {
+struct PngCase
+{
     const char* name;
     PngPicture picture;
     int format;
@@ -53,8 +55,14 @@ struct PngCase {
     std::function<Bytes(unsigned sample)> expected;
 };
 
-Bytes Same(unsigned s) { return {static_cast<unsigned char>(s)}; }
-Bytes FromPalette(unsigned s) { return {fourColors[s].red, fourColors[s].green, fourColors[s].blue}; }
+Bytes Same(unsigned s)
+{
+    return {static_cast<unsigned char>(s)};
+}
+Bytes FromPalette(unsigned s)
+{
+    return {fourColors[s].red, fourColors[s].green, fourColors[s].blue};
+}
 
 PngPicture Picture(int colorType, int bitDepth, std::vector<png_color> palette = {})
 {
@@ -98,7 +106,8 @@ TEST(PngReader, DecodesEveryKindOfPicture)
         {"interlaced RGB", Interlaced(Picture(PNG_COLOR_TYPE_RGB, 8)), 3, Same},
         {"interlaced grey alpha", Interlaced(Picture(PNG_COLOR_TYPE_GRAY_ALPHA, 8)), 19, Same},
     };
-    for (const PngCase& c : cases) {
+    for (const PngCase& c : cases)
+    {
         SCOPED_TRACE(c.name);
         auto reader = PngOf(testfiles::EncodePng(c.picture));
         EXPECT_EQ(c.format, reader->GetFormat());
@@ -106,7 +115,8 @@ TEST(PngReader, DecodesEveryKindOfPicture)
         EXPECT_EQ(c.picture.height, reader->GetHeight());
         EXPECT_EQ(1, reader->GetDepth());
         Bytes expected;
-        for (unsigned sample : c.picture.samples) {
+        for (unsigned sample : c.picture.samples)
+        {
             Bytes bytes = c.expected(sample);
             expected.insert(expected.end(), bytes.begin(), bytes.end());
         }
@@ -122,7 +132,8 @@ TEST(PngReader, TransparencyChunksBecomeAlpha)
     auto reader = PngOf(testfiles::EncodePng(palette));
     ASSERT_EQ(4, reader->GetFormat());
     Bytes pixels = ReadAll(*reader);
-    for (size_t i = 0; i < palette.samples.size(); ++i) {
+    for (size_t i = 0; i < palette.samples.size(); ++i)
+    {
         unsigned entry = palette.samples[i];
         Bytes expected = FromPalette(entry);
         expected.push_back(entry == 0 ? 0 : entry == 1 ? 128 : 255);
@@ -134,7 +145,8 @@ TEST(PngReader, TransparencyChunksBecomeAlpha)
     auto greyReader = PngOf(testfiles::EncodePng(grey));
     EXPECT_EQ(19, greyReader->GetFormat());
     Bytes greyPixels = ReadAll(*greyReader);
-    EXPECT_EQ(Bytes({static_cast<unsigned char>(grey.samples[0]), 0}), Bytes(greyPixels.begin(), greyPixels.begin() + 2));
+    EXPECT_EQ(Bytes({static_cast<unsigned char>(grey.samples[0]), 0}),
+              Bytes(greyPixels.begin(), greyPixels.begin() + 2));
     EXPECT_THROW(greyReader->ReadBitmap(), Vesk::Exception) << "format 19 has no bitmap";
 }
 
@@ -156,7 +168,8 @@ TEST(PngReader, DamagedFilesFailWithTheReadersError)
     const char* error = "Error while reading from PNG file";
     Bytes good = testfiles::EncodePng(Interlaced(Picture(PNG_COLOR_TYPE_RGB, 8)));
 
-    ExpectThrows(error, "src/media/PngReader", 24, [] { PngOf(testfiles::ToBytes("GIF89a, not a PNG at all")); });
+    ExpectThrows(error, "src/media/PngReader", 24,
+                 [] { PngOf(testfiles::ToBytes("GIF89a, not a PNG at all")); });
     ExpectThrows(error, "src/media/PngReader", 24, [] { PngOf({}); });
 
     Bytes truncated(good.begin(), good.end() - 40); // cut inside the picture data
@@ -174,10 +187,12 @@ TEST(PngReader, DamagedFilesFailWithTheReadersError)
 
 TEST(PngReader, AbsurdSizesAreRefusedBeforeAllocating)
 {
-    const struct {
+    const struct
+    {
         unsigned width, height;
     } sizes[] = {{16385, 1}, {1, 16385}, {8192, 8193}, {0x7FFFFFFF, 0x7FFFFFFF}};
-    for (const auto& size : sizes) {
+    for (const auto& size : sizes)
+    {
         SCOPED_TRACE(std::to_string(size.width) + " x " + std::to_string(size.height));
         ExpectThrows("Error while reading from PNG file", "src/media/PngReader", 24,
                      [&] { PngOf(testfiles::PngHeaderClaiming(size.width, size.height)); });
@@ -201,7 +216,8 @@ TEST(JpegReader, GreyAndColourPictures)
         ASSERT_NEAR(grey[i], decoded[i], 3) << "pixel " << i;
 
     Bytes colour(16 * 16 * 3);
-    for (size_t i = 0; i < colour.size(); i += 3) {
+    for (size_t i = 0; i < colour.size(); i += 3)
+    {
         colour[i] = 200;
         colour[i + 1] = 40;
         colour[i + 2] = 90;
@@ -210,8 +226,10 @@ TEST(JpegReader, GreyAndColourPictures)
     EXPECT_EQ(3, colourReader->GetFormat());
     Managed<Vesk::Bitmap> bitmap(colourReader->ReadBitmap());
     ASSERT_EQ(16, bitmap->width);
-    for (int y = 0; y < 16; ++y) {
-        for (int x = 0; x < 16; ++x) {
+    for (int y = 0; y < 16; ++y)
+    {
+        for (int x = 0; x < 16; ++x)
+        {
             Vesk::Color pixel = bitmap->At(x, y);
             ASSERT_NEAR(200, pixel.r, 3);
             ASSERT_NEAR(40, pixel.g, 3);
@@ -236,15 +254,17 @@ TEST(JpegReader, UnsupportedAndDamagedFiles)
     ExpectThrows("Unsupported JPEG pixel format", "src/media/JpegReader", 112,
                  [&] { JpegOf(testfiles::EncodeJpeg(8, 8, JCS_CMYK, 4, cmyk)); });
 
-    std::optional<Vesk::Exception> notJpeg = Thrown([] { JpegOf(testfiles::ToBytes("\x89PNG, not a JPEG")); });
+    std::optional<Vesk::Exception> notJpeg =
+        Thrown([] { JpegOf(testfiles::ToBytes("\x89PNG, not a JPEG")); });
     ASSERT_TRUE(notJpeg);
-    EXPECT_STREQ("Error while reading JPEG file: Not a JPEG file: starts with 0x89 0x50", notJpeg->message.CStr());
+    EXPECT_STREQ("Error while reading JPEG file: Not a JPEG file: starts with 0x89 0x50",
+                 notJpeg->message.CStr());
     EXPECT_STREQ("src/media/JpegReader", notJpeg->source.CStr());
     EXPECT_EQ(64, notJpeg->line);
 
     // An empty stream is completed with an end-of-image marker, which libjpeg rejects as a header.
-    ExpectThrows("Error while reading JPEG file: Not a JPEG file: starts with 0xff 0xd9", "src/media/JpegReader", 64,
-                 [] { JpegOf({}); });
+    ExpectThrows("Error while reading JPEG file: Not a JPEG file: starts with 0xff 0xd9",
+                 "src/media/JpegReader", 64, [] { JpegOf({}); });
 }
 
 TEST(JpegReader, AStreamEndingEarlyStillDecodes)
@@ -265,10 +285,12 @@ TEST(JpegReader, AbsurdSizesAreRefusedBeforeAllocating)
     size_t frame = 0;
     while (!(file[frame] == 0xFF && file[frame + 1] == 0xC0))
         ++frame;
-    const struct {
+    const struct
+    {
         unsigned width, height;
     } sizes[] = {{16385, 8}, {8, 16385}, {9000, 9000}};
-    for (const auto& size : sizes) {
+    for (const auto& size : sizes)
+    {
         Bytes claiming = file;
         claiming[frame + 5] = static_cast<unsigned char>(size.height >> 8);
         claiming[frame + 6] = static_cast<unsigned char>(size.height);
@@ -304,7 +326,8 @@ TEST(Decode, ExpandsToRgbaAndSharesRgba)
     EXPECT_EQ(Vesk::Color(3, 3, 3, 255), fromGrey->At(2, 0));
     EXPECT_EQ(12, fromGrey->pitch);
 
-    for (int format : {19, 0, 5}) {
+    for (int format : {19, 0, 5})
+    {
         SCOPED_TRACE(format);
         ExpectThrows("Unsupported pixel format", "src/media/ImageDecoders", 17,
                      [&] { Vesk::Decode(format, 1, 1, grey.Get()); });

@@ -7,7 +7,8 @@
 #include <climits>
 #include <cstring>
 
-namespace {
+namespace
+{
 
 Vesk::Managed<Vesk::BufferStream> StreamOf(const char* text, int size)
 {
@@ -55,16 +56,19 @@ TEST(BufferStream, EmptyBufferReadsNothing)
 TEST(BufferStream, SeekClampsToTheBuffer)
 {
     auto stream = StreamOf(std::string(100, 'x').c_str(), 100);
-    const struct {
+    const struct
+    {
         int start, origin, offset, expected;
     } cases[] = {
-        {0, 2, -1, 99},   {50, 0, -5, 0},        {50, 1, 1000, 100}, {50, 1, -10, 40},  {50, 2, 0, 100},
-        {50, 7, 3, 50},   {10, 1, INT_MAX, 100}, {90, 1, INT_MIN, 0}, {0, 2, INT_MIN, 0}, {0, 0, 100, 100},
+        {0, 2, -1, 99}, {50, 0, -5, 0},        {50, 1, 1000, 100},  {50, 1, -10, 40},   {50, 2, 0, 100},
+        {50, 7, 3, 50}, {10, 1, INT_MAX, 100}, {90, 1, INT_MIN, 0}, {0, 2, INT_MIN, 0}, {0, 0, 100, 100},
     };
-    for (const auto& c : cases) {
+    for (const auto& c : cases)
+    {
         stream->Seek(Vesk::SeekStart, c.start);
         stream->Seek(c.origin, c.offset);
-        EXPECT_EQ(c.expected, stream->GetPosition()) << c.start << " seek(" << c.origin << ", " << c.offset << ")";
+        EXPECT_EQ(c.expected, stream->GetPosition())
+            << c.start << " seek(" << c.origin << ", " << c.offset << ")";
     }
 }
 

@@ -66,7 +66,8 @@ TEST(String, ConcatenationGivesTheCombinedText)
 
 TEST(String, FromIntegerWritesDecimal)
 {
-    const struct {
+    const struct
+    {
         int value;
         const char* text;
     } cases[] = {{0, "0"}, {42, "42"}, {-7, "-7"}, {INT_MAX, "2147483647"}, {INT_MIN, "-2147483648"}};
@@ -91,13 +92,18 @@ TEST(String, EqualityComparesLengthAndBytes)
 
 TEST(String, EndsWith)
 {
-    const struct {
+    const struct
+    {
         const char* text;
         const char* suffix;
         bool expected;
     } cases[] = {
-        {"Data/foo.png", ".png", true}, {"Data/foo.png", ".PNG", false}, {"abc", "", true},
-        {"", "", true},                 {"png", "x.png", false},       {"abc", "abc", true},
+        {"Data/foo.png", ".png", true},
+        {"Data/foo.png", ".PNG", false},
+        {"abc", "", true},
+        {"", "", true},
+        {"png", "x.png", false},
+        {"abc", "abc", true},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.expected, String(c.text).EndsWith(c.suffix)) << c.text << " / " << c.suffix;
@@ -113,7 +119,8 @@ TEST(String, Substring)
 
 TEST(String, SplitKeepsEmptyPiecesExceptATrailingOne)
 {
-    const struct {
+    const struct
+    {
         const char* text;
         std::vector<const char*> pieces;
     } cases[] = {
@@ -125,7 +132,8 @@ TEST(String, SplitKeepsEmptyPiecesExceptATrailingOne)
         {"abc", {"abc"}},
         {"", {}},
     };
-    for (const auto& c : cases) {
+    for (const auto& c : cases)
+    {
         Vesk::List<String> pieces = String(c.text).Split(',');
         ASSERT_EQ(static_cast<int>(c.pieces.size()), pieces.Count()) << c.text;
         for (int i = 0; i < pieces.Count(); ++i)
@@ -146,7 +154,8 @@ TEST(String, HashIsTimes33XorOfSignExtendedBytes)
 
 TEST(StringTools, ToFloat)
 {
-    const struct {
+    const struct
+    {
         const char* text;
         float value;
     } cases[] = {{"1.5", 1.5f}, {"-2", -2.0f}, {"  3.25", 3.25f}, {"1e3", 1000.0f}, {"2.5E-1", 0.25f}};
@@ -156,7 +165,8 @@ TEST(StringTools, ToFloat)
 
 TEST(StringTools, ToFloatRefusesTextWithoutANumber)
 {
-    for (const char* text : {"", "abc", "   ", "-"}) {
+    for (const char* text : {"", "abc", "   ", "-"})
+    {
         SCOPED_TRACE(text);
         ExpectThrows("Invalid format: Unable to convert string to float", "src/stdlib/StringTools", 39,
                      [&] { Vesk::ToFloat(text); });

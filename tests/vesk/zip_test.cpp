@@ -13,9 +13,11 @@
 using testfiles::Bytes;
 using testfiles::ToBytes;
 
-namespace {
+namespace
+{
 
-class ZipFileSystemTest : public ::testing::Test {
+class ZipFileSystemTest : public ::testing::Test
+{
 protected:
     Vesk::String Archive(const std::vector<testfiles::ZipEntry>& entries)
     {
@@ -80,7 +82,8 @@ TEST_F(ZipFileSystemTest, NamesMatchWithoutRegardToCaseButSlashesMatter)
     EXPECT_EQ(ToBytes("png bytes"), ReadWhole(files, "Data/Foo.PNG"));
     EXPECT_EQ("Couldn't locate file in zip-archive: Data\\foo.png",
               MessageOf([&] { files.OpenFile("Data\\foo.png"); }));
-    EXPECT_EQ("Couldn't locate file in zip-archive: Data/bar.png", MessageOf([&] { files.OpenFile("Data/bar.png"); }));
+    EXPECT_EQ("Couldn't locate file in zip-archive: Data/bar.png",
+              MessageOf([&] { files.OpenFile("Data/bar.png"); }));
 }
 
 TEST_F(ZipFileSystemTest, OnlyReadModeIsAccepted)
@@ -93,7 +96,8 @@ TEST_F(ZipFileSystemTest, OnlyReadModeIsAccepted)
 TEST_F(ZipFileSystemTest, ArchivesThatCannotBeOpened)
 {
     std::string missing = dir / "deepwell.ffs";
-    EXPECT_EQ("Could not open Zip-archive: " + missing, MessageOf([&] { Vesk::ZipFileSystem files(missing.c_str()); }));
+    EXPECT_EQ("Could not open Zip-archive: " + missing,
+              MessageOf([&] { Vesk::ZipFileSystem files(missing.c_str()); }));
     EXPECT_EQ("Could not open Zip-archive: ", MessageOf([&] { Vesk::ZipFileSystem files(""); }));
 
     // Cut off before the central directory, the archive is no archive at all.
@@ -101,7 +105,8 @@ TEST_F(ZipFileSystemTest, ArchivesThatCannotBeOpened)
     Bytes whole = testfiles::ReadFile(path);
     whole.resize(whole.size() / 2);
     testfiles::WriteFile(path, whole);
-    EXPECT_EQ("Could not open Zip-archive: " + path, MessageOf([&] { Vesk::ZipFileSystem files(path.c_str()); }));
+    EXPECT_EQ("Could not open Zip-archive: " + path,
+              MessageOf([&] { Vesk::ZipFileSystem files(path.c_str()); }));
 }
 
 TEST_F(ZipFileSystemTest, DamagedEntriesAreRefused)
@@ -112,7 +117,8 @@ TEST_F(ZipFileSystemTest, DamagedEntriesAreRefused)
         {"longer-than-stored.bin", data, false, 3001ul, std::nullopt},
         {"absurd-size.bin", data, false, 0x7FFFFFF0ul, std::nullopt},
     }));
-    EXPECT_EQ("Couldn't close file in zip-archive: wrong-crc.bin", MessageOf([&] { files.OpenFile("wrong-crc.bin"); }));
+    EXPECT_EQ("Couldn't close file in zip-archive: wrong-crc.bin",
+              MessageOf([&] { files.OpenFile("wrong-crc.bin"); }));
     EXPECT_EQ("Couldn't read in from zip-archive: longer-than-stored.bin",
               MessageOf([&] { files.OpenFile("longer-than-stored.bin"); }));
     EXPECT_EQ("Couldn't read in from zip-archive: absurd-size.bin",

@@ -9,10 +9,11 @@
 
 #include <utility>
 
-namespace Vesk {
+namespace Vesk
+{
 
-template <class T, int InlineCount = 4>
-class Array : public Object {
+template <class T, int InlineCount = 4> class Array : public Object
+{
 public:
     T* data;
     T inlineItems[InlineCount];
@@ -23,7 +24,8 @@ public:
     Array(const Array& other) : Object(other), data(inlineItems) { CopyFrom(other); }
     Array& operator=(const Array& other)
     {
-        if (this != &other) {
+        if (this != &other)
+        {
             count = 0;
             CopyFrom(other);
         }
@@ -33,22 +35,28 @@ public:
 
     int Add(const T& element)
     {
-        if (count >= capacity) {
+        if (count >= capacity)
+        {
             T copy = element; // the element may live in the block that Reserve frees
             Reserve(capacity * 2);
             data[count] = std::move(copy);
-        } else {
+        }
+        else
+        {
             data[count] = element;
         }
         return count++;
     }
     int Add(T&& element)
     {
-        if (count >= capacity) {
+        if (count >= capacity)
+        {
             T moved = std::move(element);
             Reserve(capacity * 2);
             data[count] = std::move(moved);
-        } else {
+        }
+        else
+        {
             data[count] = std::move(element);
         }
         return count++;

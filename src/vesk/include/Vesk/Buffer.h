@@ -6,9 +6,11 @@
 
 #include <Vesk/Object.h>
 
-namespace Vesk {
+namespace Vesk
+{
 
-class Buffer : public Object {
+class Buffer : public Object
+{
 public:
     unsigned char* data;
     int size;

@@ -6,9 +6,11 @@
 #include <Vesk/Buffer.h>
 #include <Vesk/Stream.h>
 
-namespace Vesk {
+namespace Vesk
+{
 
-class BufferStream : public Stream {
+class BufferStream : public Stream
+{
 public:
     // Takes over one reference to `buffer`.
     explicit BufferStream(Buffer* buffer);

@@ -4,9 +4,11 @@
 
 #include <Vesk/String.h>
 
-namespace Vesk {
+namespace Vesk
+{
 
-class Exception {
+class Exception
+{
 public:
     String message;
     String source;
@@ -20,7 +22,8 @@ public:
     virtual ~Exception() = default;
 };
 
-class FormatException : public Exception {
+class FormatException : public Exception
+{
 public:
     FormatException(const String& message, const String& source, int line)
         : Exception(String("Invalid format: ") + message, source, line)
@@ -28,9 +31,12 @@ public:
     }
 };
 
-class IndexOutOfBoundsException : public Exception {
+class IndexOutOfBoundsException : public Exception
+{
 public:
-    IndexOutOfBoundsException(const String& source, int line) : Exception("Index out of bounds", source, line) {}
+    IndexOutOfBoundsException(const String& source, int line) : Exception("Index out of bounds", source, line)
+    {
+    }
 };
 
 } // namespace Vesk

@@ -6,11 +6,16 @@
 #include <Vesk/Stream.h>
 #include <Vesk/String.h>
 
-namespace Vesk {
+namespace Vesk
+{
 
-enum class FileMode : int { Read = 0 };
+enum class FileMode : int
+{
+    Read = 0
+};
 
-class FileSystem : public Object {
+class FileSystem : public Object
+{
 public:
     virtual Stream* OpenFile(const String& name, FileMode mode = FileMode::Read) = 0;
 };

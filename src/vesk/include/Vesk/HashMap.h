@@ -15,48 +15,59 @@
 #include <cstdint>
 #include <utility>
 
-namespace Vesk {
+namespace Vesk
+{
 
 // A key type without a specialisation brings its own: a `Hash()` member returning unsigned int,
 // and `operator==`.
-template <class K>
-struct HashMapDefaultTraits {
+template <class K> struct HashMapDefaultTraits
+{
     static unsigned int Hash(const K& key) { return key.Hash(); }
     static bool Equals(const K& a, const K& b) { return a == b; }
 };
 
 // Pointers hash to their own value and compare by address: two equal texts at different addresses
 // are different `const char*` keys.
-template <class T>
-struct HashMapDefaultTraits<T*> {
-    static unsigned int Hash(T* key) { return static_cast<unsigned int>(reinterpret_cast<std::uintptr_t>(key)); }
+template <class T> struct HashMapDefaultTraits<T*>
+{
+    static unsigned int Hash(T* key)
+    {
+        return static_cast<unsigned int>(reinterpret_cast<std::uintptr_t>(key));
+    }
     static bool Equals(T* a, T* b) { return a == b; }
 };
 
-template <>
-struct HashMapDefaultTraits<int> {
+template <> struct HashMapDefaultTraits<int>
+{
     static unsigned int Hash(int key) { return static_cast<unsigned int>(key); }
     static bool Equals(int a, int b) { return a == b; }
 };
 
-template <>
-struct HashMapDefaultTraits<String> {
+template <> struct HashMapDefaultTraits<String>
+{
     static unsigned int Hash(const String& key)
     {
         unsigned int hash = 5381;
         const char* text = key.CStr();
         for (int i = 0; i < key.Length(); ++i)
-            hash = (hash * 33) ^ static_cast<unsigned int>(static_cast<int>(static_cast<signed char>(text[i])));
+            hash =
+                (hash * 33) ^ static_cast<unsigned int>(static_cast<int>(static_cast<signed char>(text[i])));
         return hash;
     }
     static bool Equals(const String& a, const String& b) { return a == b; }
 };
 
-template <class K, class V, class Traits = HashMapDefaultTraits<K>>
-class HashMap : public Object {
+template <class K, class V, class Traits = HashMapDefaultTraits<K>> class HashMap : public Object
+{
 public:
-    enum BucketState { Empty = 0, Used = 1, Removed = 2 };
-    struct Bucket {
+    enum BucketState
+    {
+        Empty = 0,
+        Used = 1,
+        Removed = 2
+    };
+    struct Bucket
+    {
         K key{};
         V value{};
         int state = Empty;
@@ -105,13 +116,16 @@ public:
     V Remove(const K& key)
     {
         EnsureBuckets();
-        for (;;) {
+        for (;;)
+        {
             int start = Home(key);
             int i = start;
-            do {
+            do
+            {
                 Bucket& bucket = buckets[i];
                 if (bucket.state == Empty)
-                    throw Exception("HashMap::Remove(): Map does not contain the given key", "Vesk/HashMap", 280);
+                    throw Exception("HashMap::Remove(): Map does not contain the given key", "Vesk/HashMap",
+                                    280);
                 if (bucket.state == Used && Traits::Equals(bucket.key, key))
                     return TakeOut(bucket);
                 i = Step(i);
@@ -153,13 +167,17 @@ private:
         count = 0;
     }
 
-    int Home(const K& key) const { return static_cast<int>(Traits::Hash(key) & static_cast<unsigned int>(bucketCount - 1)); }
+    int Home(const K& key) const
+    {
+        return static_cast<int>(Traits::Hash(key) & static_cast<unsigned int>(bucketCount - 1));
+    }
     int Step(int index) const { return (index + 1) & (bucketCount - 1); }
     bool IsUsed(int index) const { return index >= 0 && index < bucketCount && buckets[index].state == Used; }
 
     int FirstUsedFrom(int index) const
     {
-        for (; index < bucketCount; ++index) {
+        for (; index < bucketCount; ++index)
+        {
             if (buckets[index].state == Used)
                 return index;
         }
@@ -171,7 +189,8 @@ private:
     {
         int start = Home(key);
         int i = start;
-        do {
+        do
+        {
             const Bucket& bucket = buckets[i];
             if (bucket.state == Empty)
                 return -1;
@@ -187,7 +206,8 @@ private:
     {
         if (count > bucketCount / 8 * 5)
             Rebuild(bucketCount * 2);
-        for (;;) {
+        for (;;)
+        {
             int index = ClaimWithoutGrowing(key);
             if (index >= 0)
                 return index;
@@ -201,11 +221,13 @@ private:
     {
         int start = Home(key);
         int i = start;
-        do {
+        do
+        {
             Bucket& bucket = buckets[i];
             if (bucket.state == Used && Traits::Equals(bucket.key, key))
                 return i;
-            if (bucket.state == Empty) {
+            if (bucket.state == Empty)
+            {
                 bucket.key = key;
                 bucket.state = Used;
                 ++count;
@@ -225,7 +247,8 @@ private:
         buckets = new Bucket[n];
         bucketCount = n;
         count = 0;
-        for (int i = 0; i < oldCount; ++i) {
+        for (int i = 0; i < oldCount; ++i)
+        {
             if (old[i].state == Used)
                 buckets[ClaimWithoutGrowing(old[i].key)].value = std::move(old[i].value);
         }

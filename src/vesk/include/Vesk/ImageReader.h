@@ -14,9 +14,9 @@ namespace Vesk
 
 enum PixelFormat
 {
-    PixelFormatRGB = 3,        // red, green, blue: 3 bytes
-    PixelFormatRGBA = 4,       // red, green, blue, alpha: 4 bytes
-    PixelFormatLuminance = 17, // 1 byte
+    PixelFormatRGB = 3,             // red, green, blue: 3 bytes
+    PixelFormatRGBA = 4,            // red, green, blue, alpha: 4 bytes
+    PixelFormatLuminance = 17,      // 1 byte
     PixelFormatLuminanceAlpha = 19, // 2 bytes
 };
 

@@ -7,13 +7,14 @@
 
 #include <Vesk/Array.h>
 
-namespace Vesk {
+namespace Vesk
+{
 
 // Out of line so that the container headers need not include the exception header.
 [[noreturn]] void ThrowListWithoutStorage();
 
-template <class T>
-class List {
+template <class T> class List
+{
 public:
     List() = default;
     List(const List& other) : array(other.array)
@@ -33,7 +34,8 @@ public:
     }
     List& operator=(List&& other) noexcept
     {
-        if (this != &other) {
+        if (this != &other)
+        {
             ReleaseObject(array);
             array = other.array;
             other.array = nullptr;

@@ -7,10 +7,11 @@
 
 #include <Vesk/Object.h>
 
-namespace Vesk {
+namespace Vesk
+{
 
-template <class T>
-class Managed {
+template <class T> class Managed
+{
 public:
     Managed() = default;
     explicit Managed(T* created) : pointer(created) {}
@@ -35,7 +36,8 @@ public:
     }
     Managed& operator=(Managed&& other) noexcept
     {
-        if (this != &other) {
+        if (this != &other)
+        {
             ReleaseObject(pointer);
             pointer = other.pointer;
             other.pointer = nullptr;

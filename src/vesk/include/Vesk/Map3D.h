@@ -23,9 +23,9 @@ public:
 
     // A volume of width * height * depth cells; their contents are undefined.
     Map3D(int width, int height, int depth)
-        : buffer(new Buffer(width * height * depth * static_cast<int>(sizeof(Cell)))), width(width), height(height),
-          depth(depth), rowPitch(width * static_cast<int>(sizeof(Cell))), slicePitch(rowPitch * height),
-          cells(buffer->data)
+        : buffer(new Buffer(width * height * depth * static_cast<int>(sizeof(Cell)))), width(width),
+          height(height), depth(depth), rowPitch(width * static_cast<int>(sizeof(Cell))),
+          slicePitch(rowPitch * height), cells(buffer->data)
     {
     }
 

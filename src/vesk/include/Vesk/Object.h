@@ -4,9 +4,11 @@
 // reference, owned by whoever created it. Does not do weak references or atomic counting.
 #pragma once
 
-namespace Vesk {
+namespace Vesk
+{
 
-class Object {
+class Object
+{
 public:
     int refCount = 1;
 

@@ -7,11 +7,18 @@
 #include <Vesk/Object.h>
 #include <Vesk/String.h>
 
-namespace Vesk {
+namespace Vesk
+{
 
-enum SeekOrigin { SeekStart = 0, SeekCurrent = 1, SeekEnd = 2 };
+enum SeekOrigin
+{
+    SeekStart = 0,
+    SeekCurrent = 1,
+    SeekEnd = 2
+};
 
-class Stream : public Object {
+class Stream : public Object
+{
 public:
     virtual void Close() = 0;
     virtual bool CanRead() = 0;
@@ -28,6 +35,9 @@ public:
 
 // `length` characters filled by one Read; characters past the end of the stream are zero.
 String ReadString(Stream& stream, int length);
-inline String ReadString(Stream* stream, int length) { return ReadString(*stream, length); }
+inline String ReadString(Stream* stream, int length)
+{
+    return ReadString(*stream, length);
+}
 
 } // namespace Vesk

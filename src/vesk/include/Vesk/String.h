@@ -7,10 +7,11 @@
 
 #include <Vesk/List.h>
 
-namespace Vesk {
+namespace Vesk
+{
 
-template <class C, int InlineSize>
-class Stringt {
+template <class C, int InlineSize> class Stringt
+{
 public:
     Stringt() : data(inlineText) { inlineText[0] = 0; }
     Stringt(const C* text);
@@ -39,8 +40,7 @@ public:
     Stringt operator+(const Stringt& other) const { return Concat(data, length, other.data, other.length); }
     Stringt operator+(const C* text) const;
     Stringt& operator+=(const Stringt& other) { return *this = *this + other; }
-    template <class D, int N>
-    friend Stringt<D, N> operator+(const D* text, const Stringt<D, N>& string);
+    template <class D, int N> friend Stringt<D, N> operator+(const D* text, const Stringt<D, N>& string);
 
     bool EndsWith(const Stringt& suffix) const;
     // `count` characters from `start`; the caller keeps both within the string.
@@ -64,8 +64,7 @@ private:
     int length = 0;
 };
 
-template <class C, int N>
-Stringt<C, N> operator+(const C* text, const Stringt<C, N>& string);
+template <class C, int N> Stringt<C, N> operator+(const C* text, const Stringt<C, N>& string);
 
 using String = Stringt<char, 8>;
 

@@ -3,7 +3,8 @@
 
 #include <Vesk/String.h>
 
-namespace Vesk {
+namespace Vesk
+{
 
 // The number in `text` as "%f" (then "%e", then "%E") reads it; throws FormatException when none
 // of them converts a value.

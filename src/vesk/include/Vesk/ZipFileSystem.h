@@ -8,9 +8,11 @@
 
 #include <Vesk/FileSystem.h>
 
-namespace Vesk {
+namespace Vesk
+{
 
-class ZipFileSystem : public FileSystem {
+class ZipFileSystem : public FileSystem
+{
 public:
     // Opens the archive at `path`; throws "Could not open Zip-archive: " + path.
     explicit ZipFileSystem(const String& path);

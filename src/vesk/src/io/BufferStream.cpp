@@ -4,9 +4,11 @@
 #include <cstdint>
 #include <cstring>
 
-namespace Vesk {
+namespace Vesk
+{
 
-namespace {
+namespace
+{
 
 // Wider arithmetic so that large element sizes, counts or offsets cannot overflow.
 int Clamp(int64_t value, int64_t low, int64_t high)

@@ -3,7 +3,8 @@
 
 #include <cstring>
 
-namespace Vesk {
+namespace Vesk
+{
 
 String ReadString(Stream& stream, int length)
 {

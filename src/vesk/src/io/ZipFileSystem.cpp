@@ -8,9 +8,11 @@
 
 #include <climits>
 
-namespace Vesk {
+namespace Vesk
+{
 
-namespace {
+namespace
+{
 
 // Case sensitivity 2 asks minizip to compare entry names without regard to letter case.
 constexpr int CaseInsensitive = 2;
@@ -20,7 +22,8 @@ constexpr int CaseInsensitive = 2;
 bool CanHold(const unz_file_info& info)
 {
     const unsigned long long limit = 1040ull * info.compressed_size + 64;
-    return info.uncompressed_size <= static_cast<unsigned long long>(INT_MAX) && info.uncompressed_size <= limit;
+    return info.uncompressed_size <= static_cast<unsigned long long>(INT_MAX) &&
+           info.uncompressed_size <= limit;
 }
 
 } // namespace
@@ -49,14 +52,16 @@ Stream* ZipFileSystem::OpenFile(const String& name, FileMode mode)
 
     unz_file_info info;
     bool known = unzGetCurrentFileInfo(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) == UNZ_OK;
-    if (!known || !CanHold(info)) {
+    if (!known || !CanHold(info))
+    {
         unzCloseCurrentFile(zip);
         throw Exception("Couldn't read in from zip-archive: " + name);
     }
 
     int size = static_cast<int>(info.uncompressed_size);
     Managed<Buffer> buffer(new Buffer(size));
-    if (unzReadCurrentFile(zip, buffer->data, size) != size) {
+    if (unzReadCurrentFile(zip, buffer->data, size) != size)
+    {
         unzCloseCurrentFile(zip);
         throw Exception("Couldn't read in from zip-archive: " + name);
     }

@@ -8,7 +8,8 @@ namespace Vesk
 namespace
 {
 
-template <int BytesPerPixel, class Expand> Bitmap* Expanded(int width, int height, const Buffer* buffer, Expand expand)
+template <int BytesPerPixel, class Expand>
+Bitmap* Expanded(int width, int height, const Buffer* buffer, Expand expand)
 {
     Bitmap* bitmap = new Bitmap(width, height);
     const unsigned char* source = buffer->data;
@@ -28,9 +29,11 @@ Bitmap* Decode(int format, int width, int height, Buffer* buffer)
     case PixelFormatRGBA:
         return new Bitmap(width, height, buffer, 0, width * 4);
     case PixelFormatRGB:
-        return Expanded<3>(width, height, buffer, [](const unsigned char* p) { return Color(p[0], p[1], p[2], 255); });
+        return Expanded<3>(width, height, buffer,
+                           [](const unsigned char* p) { return Color(p[0], p[1], p[2], 255); });
     case PixelFormatLuminance:
-        return Expanded<1>(width, height, buffer, [](const unsigned char* p) { return Color(p[0], p[0], p[0], 255); });
+        return Expanded<1>(width, height, buffer,
+                           [](const unsigned char* p) { return Color(p[0], p[0], p[0], 255); });
     default:
         throw Exception("Unsupported pixel format", "src/media/ImageDecoders", 17);
     }

@@ -76,7 +76,8 @@ boolean FillInput(j_decompress_ptr info)
 {
     static const JOCTET endOfImage[2] = {0xFF, JPEG_EOI};
     Decoder& decoder = DecoderOf(reinterpret_cast<j_common_ptr>(info));
-    int count = StreamCall(decoder, [&] { return decoder.stream->Read(decoder.input, 1, sizeof(decoder.input)); });
+    int count =
+        StreamCall(decoder, [&] { return decoder.stream->Read(decoder.input, 1, sizeof(decoder.input)); });
     if (count > 0)
     {
         decoder.source.next_input_byte = decoder.input;
@@ -104,10 +105,12 @@ void SkipInput(j_decompress_ptr info, long count)
     }
     long beyond = count - static_cast<long>(decoder.source.bytes_in_buffer);
     int offset = beyond > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<int>(beyond);
-    StreamCall(decoder, [&] {
-        decoder.stream->Seek(SeekCurrent, offset);
-        return 0;
-    });
+    StreamCall(decoder,
+               [&]
+               {
+                   decoder.stream->Seek(SeekCurrent, offset);
+                   return 0;
+               });
     decoder.source.bytes_in_buffer = 0;
     FillInput(info);
 }
@@ -149,13 +152,15 @@ JpegReader::JpegReader(Stream* stream, bool topDown)
     d.info.err = jpeg_std_error(&d.errors);
     d.errors.error_exit = ErrorExit;
     d.info.client_data = &d;
-    Guarded(d, [&d] {
-        jpeg_create_decompress(&d.info);
-        d.created = true;
-        InstallSource(d);
-        jpeg_read_header(&d.info, TRUE);
-        jpeg_calc_output_dimensions(&d.info);
-    });
+    Guarded(d,
+            [&d]
+            {
+                jpeg_create_decompress(&d.info);
+                d.created = true;
+                InstallSource(d);
+                jpeg_read_header(&d.info, TRUE);
+                jpeg_calc_output_dimensions(&d.info);
+            });
 
     if (IsAbsurdSize(d.info.output_width, d.info.output_height))
         throw Exception("Error while reading JPEG file: Picture too large", "src/media/JpegReader", 64);
@@ -176,16 +181,18 @@ void JpegReader::Read(void* destination)
     const long rowSize = static_cast<long>(components) * width;
     const long lastRow = height - 1;
     const bool down = topDown;
-    Guarded(d, [&d, rows, rowSize, lastRow, down] {
-        jpeg_start_decompress(&d.info);
-        while (d.info.output_scanline < d.info.output_height)
-        {
-            long i = d.info.output_scanline;
-            JSAMPROW row = rows + (down ? i : lastRow - i) * rowSize;
-            jpeg_read_scanlines(&d.info, &row, 1);
-        }
-        jpeg_finish_decompress(&d.info);
-    });
+    Guarded(d,
+            [&d, rows, rowSize, lastRow, down]
+            {
+                jpeg_start_decompress(&d.info);
+                while (d.info.output_scanline < d.info.output_height)
+                {
+                    long i = d.info.output_scanline;
+                    JSAMPROW row = rows + (down ? i : lastRow - i) * rowSize;
+                    jpeg_read_scanlines(&d.info, &row, 1);
+                }
+                jpeg_finish_decompress(&d.info);
+            });
 }
 
 } // namespace Vesk

@@ -130,13 +130,16 @@ PngReader::PngReader(Stream* stream, bool topDown)
 
     int bitDepth = 0;
     int colorType = 0;
-    Guarded(d, [&] {
-        png_read_info(d.png, d.info);
-        SetTransformations(d.png, d.info);
-        d.passes = png_set_interlace_handling(d.png);
-        png_read_update_info(d.png, d.info);
-        png_get_IHDR(d.png, d.info, &width, &height, &bitDepth, &colorType, nullptr, nullptr, nullptr);
-    });
+    Guarded(d,
+            [&]
+            {
+                png_read_info(d.png, d.info);
+                SetTransformations(d.png, d.info);
+                d.passes = png_set_interlace_handling(d.png);
+                png_read_update_info(d.png, d.info);
+                png_get_IHDR(d.png, d.info, &width, &height, &bitDepth, &colorType, nullptr, nullptr,
+                             nullptr);
+            });
     if (IsAbsurdSize(width, height))
         throw Exception("Error while reading from PNG file", "src/media/PngReader", 24);
 
@@ -162,14 +165,16 @@ void PngReader::Read(void* destination)
     const unsigned int rowCount = height;
     const bool down = topDown;
     // An interlaced file delivers each row once per pass; each pass fills in its own pixels.
-    Guarded(d, [&d, rows, rowSize, rowCount, down] {
-        for (int pass = 0; pass < d.passes; ++pass)
-        {
-            for (unsigned int i = 0; i < rowCount; ++i)
-                png_read_row(d.png, rows + (down ? i : rowCount - 1 - i) * rowSize, nullptr);
-        }
-        png_read_end(d.png, nullptr);
-    });
+    Guarded(d,
+            [&d, rows, rowSize, rowCount, down]
+            {
+                for (int pass = 0; pass < d.passes; ++pass)
+                {
+                    for (unsigned int i = 0; i < rowCount; ++i)
+                        png_read_row(d.png, rows + (down ? i : rowCount - 1 - i) * rowSize, nullptr);
+                }
+                png_read_end(d.png, nullptr);
+            });
 }
 
 } // namespace Vesk

@@ -2,7 +2,8 @@
 #include <Vesk/Exception.h>
 #include <Vesk/List.h>
 
-namespace Vesk {
+namespace Vesk
+{
 
 void ThrowListWithoutStorage()
 {

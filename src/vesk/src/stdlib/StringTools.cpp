@@ -4,12 +4,14 @@
 
 #include <cstdio>
 
-namespace Vesk {
+namespace Vesk
+{
 
 float ToFloat(const String& text)
 {
     float value = 0;
-    for (const char* format : {"%f", "%e", "%E"}) {
+    for (const char* format : {"%f", "%e", "%E"})
+    {
         if (std::sscanf(text.CStr(), format, &value) == 1)
             return value;
     }
