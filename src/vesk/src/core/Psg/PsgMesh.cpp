@@ -23,6 +23,15 @@ constexpr int AttributeMinimumSize = 12; // nameLength, componentCount, decoderT
 constexpr int ElementSize = 12;
 constexpr int StreamMinimumSize = 4; // the stride
 
+// componentCount reals; the components beyond them stay 0.
+Vector4t<float> ReadParameters(PsgInput& input, int componentCount)
+{
+    float components[MaxDecoderComponents] = {};
+    for (int i = 0; i < componentCount; ++i)
+        components[i] = input.ReadFloat();
+    return {components[0], components[1], components[2], components[3]};
+}
+
 Managed<PsgDecoder> ReadDecoder(PsgInput& input, int componentCount)
 {
     int type = input.ReadInt();
@@ -33,10 +42,8 @@ Managed<PsgDecoder> ReadDecoder(PsgInput& input, int componentCount)
     {
         if (componentCount > MaxDecoderComponents)
             input.Fail("Unsupported Component Count", __LINE__);
-        float* vectors[2] = {&decoder->first.x, &decoder->second.x};
-        for (float* components : vectors)
-            for (int i = 0; i < componentCount; ++i)
-                components[i] = input.ReadFloat();
+        decoder->first = ReadParameters(input, componentCount);
+        decoder->second = ReadParameters(input, componentCount);
     }
     return decoder;
 }
