@@ -65,49 +65,46 @@ struct LayoutCase
 {
     const char* what;
     const char* declaration; // one cbuffer named "C"
+    const char* reads;       // reads every variable, so that none is left out
     UINT bufferSize;
     std::vector<Variable> variables;
 };
 
-// Direct3D packs into 16-byte registers: nothing straddles a register boundary, and matrices,
-// array elements and structs start on a new register.
+// Direct3D packs into 16-byte registers: nothing straddles a register boundary; matrices,
+// arrays, array elements and structs start on a new register; what follows an array or a matrix
+// may use the rest of its last register, what follows a struct may not.
 const LayoutCase layoutCases[] = {
     {"scalars after vectors",
      "cbuffer C { float3 a; float b; float2 c; float d; float e; float4 f; };",
+     "a.x + b + c.x + d + e + f.x",
      48,
      {{"a", 0, 12}, {"b", 12, 4}, {"c", 16, 8}, {"d", 24, 4}, {"e", 28, 4}, {"f", 32, 16}}},
     {"a float3 that would straddle moves to the next register",
      "cbuffer C { float a; float3 b; float2 c; float3 d; };",
+     "a + b.x + c.x + d.x",
      48,
      {{"a", 0, 4}, {"b", 4, 12}, {"c", 16, 8}, {"d", 32, 12}}},
     {"matrices, column-major by default",
      "cbuffer C { float a; float4x4 m; float b; float3x3 n; row_major float4x3 r; };",
+     "a + m[0].x + b + n[0].x + r[0].x",
      208,
      {{"a", 0, 4}, {"m", 16, 64}, {"b", 80, 4}, {"n", 96, 44}, {"r", 144, 60}}},
     {"an array of 1024 floats, one register each",
      "cbuffer C { float Random[1024]; float4 after; };",
+     "Random[3] + after.x",
      16400,
      {{"Random", 0, 16372}, {"after", 16384, 16}}},
+    {"the next scalar uses the rest of the last register of an array or a matrix",
+     "cbuffer C { float a[2]; float b; float3x3 n; float t; float2 c[3]; float2 d; };",
+     "a[1] + b + n[0].x + t + c[2].x + d.x",
+     128,
+     {{"a", 0, 20}, {"b", 20, 4}, {"n", 32, 44}, {"t", 76, 4}, {"c", 80, 40}, {"d", 120, 8}}},
     {"a struct starts a register and the next variable starts another",
      "struct S { float3 p; float q; float2 w; }; cbuffer C { float a; S s; float b; };",
+     "a + s.q + b",
      64,
      {{"a", 0, 4}, {"s", 16, 24}, {"b", 48, 4}}},
 };
-
-std::string UseEverything(const LayoutCase& c)
-{
-    // A pixel shader that reads every variable, so none is left out.
-    std::string body = "float4 psMain() : SV_Target { float4 r = 0; ";
-    for (const Variable& v : c.variables)
-        body +=
-            std::string("r += (float)") + (std::strcmp(v.name, "s") == 0 ? "s.q" : v.name) +
-            (std::strcmp(v.name, "Random") == 0 ? "[3]" : "") +
-            (std::strcmp(v.name, "m") == 0 || std::strcmp(v.name, "n") == 0 || std::strcmp(v.name, "r") == 0
-                 ? "[0].x"
-                 : "") +
-            "; ";
-    return std::string(c.declaration) + "\n" + body + "return r; }";
-}
 
 TEST(ShaderCompiler, ReflectsDirect3DConstantBufferPacking)
 {
@@ -115,7 +112,9 @@ TEST(ShaderCompiler, ReflectsDirect3DConstantBufferPacking)
     {
         SCOPED_TRACE(c.what);
         Compiled compiled;
-        Compile(&compiled, UseEverything(c), "psMain", "ps_4_0");
+        Compile(&compiled,
+                std::string(c.declaration) + "\nfloat4 psMain() : SV_Target { return " + c.reads + "; }",
+                "psMain", "ps_4_0");
         ASSERT_EQ(S_OK, compiled.result) << compiled.messages;
         Reflected reflection(compiled.code);
         D3D10_SHADER_DESC shader;

@@ -212,6 +212,16 @@ const ValueCase valueCases[] = {
      "mul(m, float4(1, 0, 0, 0)) * a + mul(m, float4(0, 0, 1, 0)) * b",
      {{"a", {1}, 4}, {"m", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}, 4}, {"b", {100}, 4}},
      {901, 1002, 1103, 1204}},
+    {"scalars in the rest of the last register of an array and of a matrix",
+     "cbuffer C { float a[2]; float b; float3x3 n; float t; };",
+     "float4(a[1], b, n[2][2] + 100 * n[0][1], t)",
+     {{"a", {1, 2}, 16}, {"b", {3}, 4}, {"n", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, 4}, {"t", {7}, 4}},
+     {2, 3, 511, 7}},
+    {"an array of structs",
+     "struct S { float3 p; float q; }; cbuffer C { float e0; S arr[2]; float e2; };",
+     "float4(arr[1].p.y, arr[1].q, e2, e0)",
+     {{"e0", {1}, 4}, {"arr", {10, 11, 12, 13, 20, 21, 22, 23}, 4}, {"e2", {5}, 4}},
+     {21, 23, 5, 1}},
     {"an array of 1024 floats",
      "cbuffer C { float Random[1024]; float Time; };",
      "float4(Random[0], Random[511], Random[1023], Time)",
@@ -427,6 +437,26 @@ TEST_F(ShaderProgramTest, TexturesAndSamplersMeetOnTheReportedUnits)
     for (const CombinedSampler& s : ps->samplers)
         glBindSampler(s.unit, 0);
     glDeleteSamplers(1, &sampler);
+}
+
+TEST_F(ShaderProgramTest, GLFailuresComeBackAsText)
+{
+    // More vertex inputs than GL has attributes: HLSL accepts it, GL refuses it.
+    std::string inputs, sum;
+    for (int i = 0; i < 20; ++i)
+    {
+        inputs += "float4 v" + std::to_string(i) + " : ATTR" + std::to_string(i) + ", ";
+        sum += " + v" + std::to_string(i);
+    }
+    std::string source =
+        "float4 vsMain(" + inputs + "uint id : SV_VertexID) : SV_Position { return 0" + sum + "; }";
+    ID3D10Blob* code = Compile(source, "vsMain", "vs_4_0");
+    ASSERT_NE(nullptr, code);
+    std::string error;
+    EXPECT_EQ(nullptr, BuildShaderProgram(code->GetBufferPointer(), code->GetBufferSize(), &error));
+    code->Release();
+    EXPECT_NE(std::string::npos, error.find("GLSL")) << error;
+    EXPECT_NE(std::string::npos, error.find("#version 450")) << "the generated source comes along: " << error;
 }
 
 const char* particleShader = R"(

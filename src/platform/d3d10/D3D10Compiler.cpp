@@ -1,9 +1,11 @@
 // D3D10CompileShader on glslang's HLSL front end (through libshaderc): HLSL to SPIR-V with
-// Direct3D's constant-buffer offsets, register-based bindings and semantic strings kept.
+// register-based bindings and semantic strings kept, and constant buffers laid out as Direct3D
+// lays them out (ShaderPacking.h).
 // Does not: optimise (the GL driver does) or honour compiler flags.
 #include "D3D10Compiler.h"
 #include "ShaderBindings.h"
 #include "ShaderBlob.h"
+#include "ShaderPacking.h"
 
 #include <shaderc/shaderc.h>
 
@@ -187,9 +189,13 @@ HRESULT D3D10CompileShader(LPCSTR pSrcData, SIZE_T SrcDataSize, LPCSTR pFileName
     if (shaderc_result_get_compilation_status(result.get()) != shaderc_compilation_status_success)
         return Fail(messages.empty() ? "compilation failed" : messages, ppErrorMsgs, E_FAIL);
 
-    auto words = reinterpret_cast<const std::uint32_t*>(shaderc_result_get_bytes(result.get()));
-    std::vector<unsigned char> code =
-        PackShaderCode(stage, words, shaderc_result_get_length(result.get()) / sizeof(std::uint32_t));
+    auto bytes = reinterpret_cast<const std::uint32_t*>(shaderc_result_get_bytes(result.get()));
+    std::vector<std::uint32_t> words(bytes,
+                                     bytes + shaderc_result_get_length(result.get()) / sizeof(std::uint32_t));
+    std::string error;
+    if (!ApplyDirect3DPacking(&words, &error))
+        return Fail(error, ppErrorMsgs, E_FAIL);
+    std::vector<unsigned char> code = PackShaderCode(stage, words.data(), words.size());
     *ppShader = CreateBlob(code.data(), code.size());
     if (ppErrorMsgs && !messages.empty())
         *ppErrorMsgs = CreateTextBlob(messages); // warnings

@@ -214,21 +214,14 @@ GLenum GlStage(ShaderStage stage)
     }
 }
 
-std::string ShaderLog(GLuint shader)
+// The info log of a shader or a program object.
+std::string InfoLog(GLuint object, void (*getParameter)(GLuint, GLenum, GLint*),
+                    void (*getLog)(GLuint, GLsizei, GLsizei*, GLchar*))
 {
     GLint length = 0;
-    glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
+    getParameter(object, GL_INFO_LOG_LENGTH, &length);
     std::string log(std::max(length, 1), '\0');
-    glGetShaderInfoLog(shader, length, nullptr, log.data());
-    return log.c_str();
-}
-
-std::string ProgramLog(GLuint program)
-{
-    GLint length = 0;
-    glGetProgramiv(program, GL_INFO_LOG_LENGTH, &length);
-    std::string log(std::max(length, 1), '\0');
-    glGetProgramInfoLog(program, length, nullptr, log.data());
+    getLog(object, length, nullptr, log.data());
     return log.c_str();
 }
 
@@ -244,7 +237,7 @@ GLuint LinkProgram(ShaderStage stage, const std::string& glsl, const std::vector
     glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
     if (!compiled)
     {
-        *error = "GLSL compile error: " + ShaderLog(shader) + "\n" + glsl;
+        *error = "GLSL compile error: " + InfoLog(shader, glGetShaderiv, glGetShaderInfoLog) + "\n" + glsl;
         glDeleteShader(shader);
         return 0;
     }
@@ -266,7 +259,7 @@ GLuint LinkProgram(ShaderStage stage, const std::string& glsl, const std::vector
     glGetProgramiv(program, GL_LINK_STATUS, &linked);
     if (!linked)
     {
-        *error = "GLSL link error: " + ProgramLog(program) + "\n" + glsl;
+        *error = "GLSL link error: " + InfoLog(program, glGetProgramiv, glGetProgramInfoLog) + "\n" + glsl;
         glDeleteProgram(program);
         return 0;
     }
