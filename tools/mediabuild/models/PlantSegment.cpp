@@ -49,8 +49,8 @@ PsgScene MakePlantSegment(int depth)
     }
     case 2: {
         segment = Stem(0.25f, 0.22f);
-        segment.Append(Leaf(1.6f, 0.7f), Mat4::Translation({1.0f, 0, 0}) * Mat4::Rotation({0, 0, 1}, 0.9f));
-        segment.Append(Leaf(1.6f, 0.7f), Mat4::Translation({1.0f, 0, 0}) * Mat4::Rotation({0, 0, 1}, -0.9f));
+        segment.Append(Leaf(1.6f, 0.7f), Mat4::Translation({1.0f, 0, 0}) * Mat4::Rotation({0, 0, 1}, 0.6f));
+        segment.Append(Leaf(1.6f, 0.7f), Mat4::Translation({1.0f, 0, 0}) * Mat4::Rotation({0, 0, 1}, -0.6f));
         break;
     }
     default:

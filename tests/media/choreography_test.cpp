@@ -1,0 +1,173 @@
+// The choreography: the built track files and camera path, read back with the demo's readers and
+// checked for values that keep the picture visible; and the compilers' handling of their sources.
+#include "BuiltMedia.h"
+
+#include "tracks/Choreography.h"
+
+#include <sync/Track.h>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+namespace {
+
+constexpr int kLastRow = 5036; // the demo ends after this row
+
+// Every track the demo reads.
+const char* const kTracks[] = {"Exit", "ParticleGlow", "Displace", "FOOO", "Exp", "Gamma", "RadialBlur",
+                               "CenterX", "CenterY", "CenterZ", "Passes", "RayMul", "RayExp", "Distortion",
+                               "Radar", "PGrow", "PTwist", "PPulse", "JellyTime", "RadarSize"};
+
+sync::Track LoadBuiltTrack(const std::string& name)
+{
+    sync::Track track(name);
+    EXPECT_TRUE(sync::LoadTrack(mediatest::kRunDir + "/sync/smsh_" + name + ".track", track)) << name;
+    return track;
+}
+
+// Whether the predicate holds at every row (and half row) the demo shows.
+bool Always(const sync::Track& track, const std::function<bool(float)>& holds, int first = 0, int last = kLastRow)
+{
+    for (int step = first * 2; step <= last * 2; ++step)
+        if (!holds(track.GetValue(static_cast<float>(step) * 0.5f))) return false;
+    return true;
+}
+
+TEST(Choreography, EveryTrackTheDemoReadsHasKeys)
+{
+    for (const char* name : kTracks) EXPECT_FALSE(LoadBuiltTrack(name).keys.empty()) << name;
+}
+
+TEST(Choreography, TrackValuesKeepThePictureVisibleAndAlive)
+{
+    EXPECT_TRUE(Always(LoadBuiltTrack("Exit"), [](float v) { return v <= 10; })) << "the demo would quit early";
+    EXPECT_TRUE(Always(LoadBuiltTrack("Exp"), [](float v) { return v > 0; })) << "exposure 0 is a black picture";
+    EXPECT_TRUE(Always(LoadBuiltTrack("Gamma"), [](float v) { return v > 0; }));
+    for (const char* comesAndGoes : {"RadialBlur", "Radar"}) {
+        sync::Track track = LoadBuiltTrack(comesAndGoes);
+        EXPECT_FALSE(Always(track, [](float v) { return v > 0; })) << comesAndGoes << " never goes";
+        EXPECT_FALSE(Always(track, [](float v) { return v <= 0; })) << comesAndGoes << " never comes";
+    }
+    sync::Track radar = LoadBuiltTrack("Radar"), radarSize = LoadBuiltTrack("RadarSize");
+    for (int row = 0; row <= kLastRow; ++row)
+        if (radar.GetValue(static_cast<float>(row)) > 0) {
+            ASSERT_NE(radarSize.GetValue(static_cast<float>(row)), 0.0f) << row;
+        }
+    // The scroller must be emitting while it is on screen (above -899) and stop before the end.
+    sync::Track scroll = LoadBuiltTrack("FOOO");
+    EXPECT_TRUE(Always(scroll, [](float v) { return v > -899; }, 4192, 4900));
+    EXPECT_LE(scroll.GetValue(kLastRow), -899);
+}
+
+struct CameraKey {
+    int32_t row;
+    std::array<float, 7> outgoing, incoming;
+    int32_t interpolation;
+};
+
+TEST(Choreography, CameraPathCoversTheDemoWithValidKeysAndCuts)
+{
+    std::vector<uint8_t> bytes = mediatest::ReadEntry("Data/camera.sync");
+    ASSERT_GE(bytes.size(), 8u);
+    int32_t rowCount, keyCount;
+    std::memcpy(&rowCount, bytes.data(), 4);
+    std::memcpy(&keyCount, bytes.data() + 4, 4);
+    ASSERT_EQ(bytes.size(), 8 + 64 * static_cast<size_t>(keyCount));
+    EXPECT_GT(rowCount, kLastRow) << "the path must reach the last row the demo shows";
+    int cuts = 0;
+    int32_t previous = -1;
+    for (int32_t k = 0; k < keyCount; ++k) {
+        CameraKey key;
+        std::memcpy(&key, bytes.data() + 8 + 64 * k, 64);
+        EXPECT_GE(key.row, 0);
+        EXPECT_LT(key.row, rowCount);
+        EXPECT_GT(key.row, previous);
+        previous = key.row;
+        EXPECT_GE(key.interpolation, 1);
+        EXPECT_LE(key.interpolation, 4);
+        EXPECT_GT(key.outgoing[6], 0) << "field of view at row " << key.row;
+        cuts += key.incoming != key.outgoing;
+    }
+    EXPECT_GE(cuts, 3) << "sections should cut to their subjects";
+}
+
+// The compilers on small sources, their output read back by the demo's track reader.
+class CompilerFixture : public testing::Test {
+protected:
+    std::string Write(const std::string& text)
+    {
+        std::string path = (std::filesystem::temp_directory_path() / ("media_source_" + std::to_string(++counter) + ".txt")).string();
+        std::ofstream(path) << text;
+        written.push_back(path);
+        return path;
+    }
+    void TearDown() override
+    {
+        for (const std::string& path : written) std::filesystem::remove(path);
+    }
+    std::vector<std::string> written;
+    int counter = 0;
+};
+
+TEST_F(CompilerFixture, TrackSourceRoundTripsThroughTheDemosReader)
+{
+    std::string source = Write("# comment\n0 0 linear\n10 1 smooth   # trailing comment\n20 5 ramp\n30 -2 step\n");
+    std::vector<uint8_t> bytes = media::CompileTrack(source);
+    std::string trackPath = Write("");
+    std::ofstream(trackPath, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    sync::Track track("T");
+    ASSERT_TRUE(sync::LoadTrack(trackPath, track));
+    ASSERT_EQ(track.keys.size(), 4u);
+    EXPECT_FLOAT_EQ(track.GetValue(5), 0.5f);   // linear
+    EXPECT_FLOAT_EQ(track.GetValue(15), 3.0f);  // smooth, halfway
+    EXPECT_FLOAT_EQ(track.GetValue(25), 3.25f); // ramp: 5 + (-7) × 0.25
+    EXPECT_FLOAT_EQ(track.GetValue(40), -2.0f);
+}
+
+TEST_F(CompilerFixture, BadSourcesNameTheirFileAndLine)
+{
+    struct Case {
+        const char* text;
+        std::vector<uint8_t> (*compile)(const std::string&);
+        const char* message;
+    };
+    const Case cases[] = {
+        {"0 1 linear\n0 2 step\n", media::CompileTrack, ":2: rows must increase"},
+        {"0 1 wobbly\n", media::CompileTrack, ":1: unknown interpolation"},
+        {"0 one linear\n", media::CompileTrack, ":1: not a number"},
+        {"-5 1 step\n", media::CompileTrack, ":1: not a row"},
+        {"rows 100\n100 0 0 0 0 0 0 45 linear\n", media::CompileCamera, ":2: row beyond"},
+        {"rows 100\n5 0 0 0 -20 0 0 45 linear\n", media::CompileCamera, ":2: write yaw and pitch as 0"},
+        {"5 0 0 0 0 0 0 45 linear\n", media::CompileCamera, ":1: expected 'rows <count>'"},
+        {"rows 100\n5 0 0 0 0 0 0 45 linear cut 1 2 3\n", media::CompileCamera, ":2: expected"},
+    };
+    for (const Case& c : cases) {
+        std::string path = Write(c.text);
+        try {
+            c.compile(path);
+            ADD_FAILURE() << "accepted: " << c.text;
+        } catch (const std::runtime_error& error) {
+            EXPECT_NE(std::string(error.what()).find(path + c.message), std::string::npos) << error.what();
+        }
+    }
+}
+
+TEST_F(CompilerFixture, CameraCutKeepsBothValueSets)
+{
+    std::string source = Write("rows 64\n0 1 2 3 4 5 6 45 spline\n32 10 20 30 40 50 60 50 smooth cut 7 8 9 10 11 12 13\n");
+    std::vector<uint8_t> bytes = media::CompileCamera(source);
+    ASSERT_EQ(bytes.size(), 8u + 2 * 64);
+    CameraKey second;
+    std::memcpy(&second, bytes.data() + 8 + 64, 64);
+    EXPECT_EQ(second.row, 32);
+    EXPECT_EQ(second.outgoing, (std::array<float, 7>{10, 20, 30, 40, 50, 60, 50}));
+    EXPECT_EQ(second.incoming, (std::array<float, 7>{7, 8, 9, 10, 11, 12, 13}));
+    EXPECT_EQ(second.interpolation, 3);
+}
+
+} // namespace
