@@ -30,6 +30,9 @@ class ShaderProgramTest : public ::testing::Test
 protected:
     static void SetUpTestSuite()
     {
+        // Other suites in this program may have a context of their own: give it back afterwards.
+        previous = {eglGetCurrentDisplay(), eglGetCurrentContext(), eglGetCurrentSurface(EGL_DRAW),
+                    eglGetCurrentSurface(EGL_READ)};
         display = eglGetPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
         ASSERT_TRUE(eglInitialize(display, nullptr, nullptr));
         ASSERT_TRUE(eglBindAPI(EGL_OPENGL_API));
@@ -47,9 +50,11 @@ protected:
 
     static void TearDownTestSuite()
     {
+        // The display stays initialised: it is shared with whoever else uses the same platform.
         eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
         eglDestroyContext(display, context);
-        eglTerminate(display);
+        if (previous.context != EGL_NO_CONTEXT)
+            eglMakeCurrent(previous.display, previous.draw, previous.read, previous.context);
     }
 
     void SetUp() override
@@ -160,6 +165,13 @@ protected:
         return rgba;
     }
 
+    struct Current
+    {
+        EGLDisplay display;
+        EGLContext context;
+        EGLSurface draw, read;
+    };
+    static inline Current previous{};
     static inline EGLDisplay display = EGL_NO_DISPLAY;
     static inline EGLContext context = EGL_NO_CONTEXT;
     GLuint target = 0, framebuffer = 0, vertexArray = 0, pipeline = 0;
