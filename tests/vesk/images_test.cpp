@@ -359,3 +359,65 @@ TEST(Map3D, LaysCellsOutInRowsAndSlices)
     EXPECT_EQ(1.0f, last[0]);
     EXPECT_EQ(4.0f, last[3]);
 }
+
+namespace
+{
+
+// A stream whose storage fails part way, as a damaged medium might.
+class FailingStream : public Vesk::BufferStream
+{
+public:
+    FailingStream(const Bytes& bytes, int failAfter)
+        : Vesk::BufferStream(new Vesk::Buffer(static_cast<int>(bytes.size()))), failAfter(failAfter)
+    {
+        std::memcpy(GetBuffer()->data, bytes.data(), bytes.size());
+    }
+    int Read(void* destination, int elementSize, int count) override
+    {
+        if (GetPosition() + elementSize * count > failAfter)
+            throw Vesk::Exception("The medium failed");
+        return Vesk::BufferStream::Read(destination, elementSize, count);
+    }
+
+private:
+    int failAfter;
+};
+
+} // namespace
+
+TEST(ImageReader, AStreamsOwnExceptionComesOutOfTheLibraryUnchanged)
+{
+    Bytes png = testfiles::EncodePng(Picture(PNG_COLOR_TYPE_RGB, 8));
+    Bytes noise(64 * 64);
+    for (size_t i = 0; i < noise.size(); ++i)
+        noise[i] = static_cast<unsigned char>(i * 2654435761u >> 24);
+    Bytes jpeg = testfiles::EncodeJpeg(64, 64, JCS_GRAYSCALE, 1, noise);
+    ASSERT_GT(jpeg.size(), 2048u) << "the header must come whole in the first 1024-byte block";
+    const struct
+    {
+        const char* name;
+        std::function<void()> read;
+    } cases[] = {
+        {"PNG header",
+         [&] { Vesk::PngReader(Managed<FailingStream>(new FailingStream(png, 20)).Get(), true); }},
+        {"PNG rows",
+         [&]
+         {
+             Vesk::PngReader reader(Managed<FailingStream>(new FailingStream(png, 100)).Get(), true);
+             ReadAll(reader);
+         }},
+        {"JPEG rows",
+         [&]
+         {
+             Vesk::JpegReader reader(
+                 Managed<FailingStream>(new FailingStream(jpeg, static_cast<int>(jpeg.size()) - 10)).Get(),
+                 true);
+             ReadAll(reader);
+         }},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ExpectThrows("The medium failed", "<unknown>", 0, c.read);
+    }
+}

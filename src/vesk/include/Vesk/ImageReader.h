@@ -6,8 +6,10 @@
 #pragma once
 
 #include <Vesk/Buffer.h>
+#include <Vesk/Managed.h>
 #include <Vesk/Map2D.h>
 #include <Vesk/Object.h>
+#include <Vesk/Stream.h>
 
 namespace Vesk
 {
@@ -45,6 +47,38 @@ protected:
     {
         return width > MaxPictureSide || height > MaxPictureSide || width * height > MaxPicturePixels;
     }
+};
+
+// What the file readers share: the stream they hold, the picture's size and format, and where
+// each decoded row goes.
+class PictureFileReader : public ImageReader
+{
+public:
+    int GetWidth() override { return width; }
+    int GetHeight() override { return height; }
+    int GetDepth() override { return 1; }
+    int GetBufferSize() override { return width * height * components; }
+    int GetFormat() override { return format; }
+
+protected:
+    // Takes a reference to `stream`. topDown false stores the rows bottom up.
+    PictureFileReader(Stream* stream, bool topDown) : stream(Managed<Stream>::Share(stream)), topDown(topDown)
+    {
+    }
+
+    // Where decoded row i goes in `destination`.
+    unsigned char* RowIn(void* destination, long i) const
+    {
+        long row = topDown ? i : height - 1 - i;
+        return static_cast<unsigned char*>(destination) + row * width * components;
+    }
+
+    Managed<Stream> stream;
+    int width = 0;
+    int height = 0;
+    int components = 0; // bytes per pixel
+    int format = 0;
+    bool topDown;
 };
 
 } // namespace Vesk

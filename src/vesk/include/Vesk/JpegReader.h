@@ -7,15 +7,13 @@
 #pragma once
 
 #include <Vesk/ImageReader.h>
-#include <Vesk/Managed.h>
-#include <Vesk/Stream.h>
 
 #include <memory>
 
 namespace Vesk
 {
 
-class JpegReader : public ImageReader
+class JpegReader : public PictureFileReader
 {
 public:
     // Takes a reference to `stream` and reads the header. topDown false stores the rows bottom up.
@@ -24,23 +22,12 @@ public:
 
     static JpegReader* Create(Stream* stream, bool topDown) { return new JpegReader(stream, topDown); }
 
-    int GetWidth() override { return width; }
-    int GetHeight() override { return height; }
-    int GetDepth() override { return 1; }
-    int GetBufferSize() override { return width * height * components; }
-    int GetFormat() override { return format; }
     void Read(void* destination) override;
 
     struct Decoder; // the libjpeg records, kept out of this header
 
 private:
-    Managed<Stream> stream;
     std::unique_ptr<Decoder> decoder;
-    int width = 0;
-    int height = 0;
-    int components = 0;
-    int format = 0;
-    bool topDown;
 };
 
 } // namespace Vesk

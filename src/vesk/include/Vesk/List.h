@@ -6,6 +6,7 @@
 #pragma once
 
 #include <Vesk/Array.h>
+#include <Vesk/Managed.h>
 
 namespace Vesk
 {
@@ -16,33 +17,6 @@ namespace Vesk
 template <class T> class List
 {
 public:
-    List() = default;
-    List(const List& other) : array(other.array)
-    {
-        if (array)
-            array->AddRef();
-    }
-    List(List&& other) noexcept : array(other.array) { other.array = nullptr; }
-    ~List() { ReleaseObject(array); }
-    List& operator=(const List& other)
-    {
-        if (other.array)
-            other.array->AddRef();
-        ReleaseObject(array);
-        array = other.array;
-        return *this;
-    }
-    List& operator=(List&& other) noexcept
-    {
-        if (this != &other)
-        {
-            ReleaseObject(array);
-            array = other.array;
-            other.array = nullptr;
-        }
-        return *this;
-    }
-
     int Add(const T& element) { return Store().Add(element); }
     int Add(T&& element) { return Store().Add(static_cast<T&&>(element)); }
 
@@ -54,7 +28,7 @@ public:
     }
 
     int Count() const { return array ? array->count : 0; }
-    bool HasStorage() const { return array != nullptr; }
+    bool HasStorage() const { return static_cast<bool>(array); }
 
     T& operator[](int index) { return Checked()[index]; }
     const T& operator[](int index) const { return Checked()[index]; }
@@ -67,7 +41,7 @@ private:
     Array<T, 4>& Store()
     {
         if (!array)
-            array = new Array<T, 4>();
+            array.Reset(new Array<T, 4>());
         return *array;
     }
     Array<T, 4>& Checked() const
@@ -77,7 +51,7 @@ private:
         return *array;
     }
 
-    Array<T, 4>* array = nullptr;
+    Managed<Array<T, 4>> array;
 };
 
 } // namespace Vesk

@@ -7,15 +7,13 @@
 #pragma once
 
 #include <Vesk/ImageReader.h>
-#include <Vesk/Managed.h>
-#include <Vesk/Stream.h>
 
 #include <memory>
 
 namespace Vesk
 {
 
-class PngReader : public ImageReader
+class PngReader : public PictureFileReader
 {
 public:
     // Takes a reference to `stream` and reads the header. topDown false stores the rows bottom up.
@@ -24,23 +22,12 @@ public:
 
     static PngReader* Create(Stream* stream, bool topDown) { return new PngReader(stream, topDown); }
 
-    int GetWidth() override { return static_cast<int>(width); }
-    int GetHeight() override { return static_cast<int>(height); }
-    int GetDepth() override { return 1; }
-    int GetBufferSize() override { return static_cast<int>(width * height) * components; }
-    int GetFormat() override { return format; }
     void Read(void* destination) override;
 
     struct Decoder; // the libpng records, kept out of this header
 
 private:
-    Managed<Stream> stream;
     std::unique_ptr<Decoder> decoder;
-    unsigned int width = 0;
-    unsigned int height = 0;
-    int format = 0;
-    int components = 0;
-    bool topDown;
 };
 
 } // namespace Vesk

@@ -7,9 +7,10 @@
 #include <Vesk/Exception.h>
 #include <Vesk/JpegReader.h>
 
+#include "PendingException.h"
+
 #include <csetjmp>
 #include <cstdio>
-#include <exception>
 
 #include <jpeglib.h>
 
@@ -23,7 +24,7 @@ struct JpegReader::Decoder
     jpeg_source_mgr source{};
     std::jmp_buf failure{};
     char message[JMSG_LENGTH_MAX] = {};
-    std::exception_ptr streamFailure; // what the stream threw, rethrown once out of libjpeg
+    PendingException streamFailure; // what the stream threw, thrown again once out of libjpeg
     Stream* stream = nullptr;
     JOCTET input[1024] = {};
     bool created = false;
@@ -53,20 +54,10 @@ Decoder& DecoderOf(j_common_ptr info)
 }
 
 // Runs one call on the stream; if it throws, keeps the exception and jumps out of libjpeg.
-template <class Call> int StreamCall(Decoder& decoder, Call call)
+template <class Call> void StreamCall(Decoder& decoder, Call call)
 {
-    int result = 0;
-    try
-    {
-        result = call();
-    }
-    catch (...)
-    {
-        decoder.streamFailure = std::current_exception();
-    }
-    if (decoder.streamFailure)
+    if (!decoder.streamFailure.Capture(call))
         std::longjmp(decoder.failure, 1);
-    return result;
 }
 
 void InitSource(j_decompress_ptr) {}
@@ -76,8 +67,8 @@ boolean FillInput(j_decompress_ptr info)
 {
     static const JOCTET endOfImage[2] = {0xFF, JPEG_EOI};
     Decoder& decoder = DecoderOf(reinterpret_cast<j_common_ptr>(info));
-    int count =
-        StreamCall(decoder, [&] { return decoder.stream->Read(decoder.input, 1, sizeof(decoder.input)); });
+    int count = 0;
+    StreamCall(decoder, [&] { count = decoder.stream->Read(decoder.input, 1, sizeof(decoder.input)); });
     if (count > 0)
     {
         decoder.source.next_input_byte = decoder.input;
@@ -105,12 +96,7 @@ void SkipInput(j_decompress_ptr info, long count)
     }
     long beyond = count - static_cast<long>(decoder.source.bytes_in_buffer);
     int offset = beyond > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<int>(beyond);
-    StreamCall(decoder,
-               [&]
-               {
-                   decoder.stream->Seek(SeekCurrent, offset);
-                   return 0;
-               });
+    StreamCall(decoder, [&] { decoder.stream->Seek(SeekCurrent, offset); });
     decoder.source.bytes_in_buffer = 0;
     FillInput(info);
 }
@@ -133,19 +119,14 @@ template <class Step> void Guarded(Decoder& decoder, Step step)
         step();
         return;
     }
-    if (decoder.streamFailure)
-    {
-        std::exception_ptr failure = decoder.streamFailure;
-        decoder.streamFailure = nullptr;
-        std::rethrow_exception(failure);
-    }
+    decoder.streamFailure.RethrowIfAny();
     throw Exception(String("Error while reading JPEG file: ") + decoder.message, "src/media/JpegReader", 64);
 }
 
 } // namespace
 
 JpegReader::JpegReader(Stream* stream, bool topDown)
-    : stream(Managed<Stream>::Share(stream)), decoder(new Decoder()), topDown(topDown)
+    : PictureFileReader(stream, topDown), decoder(new Decoder())
 {
     Decoder& d = *decoder;
     d.stream = stream;
@@ -177,18 +158,13 @@ JpegReader::~JpegReader() = default;
 void JpegReader::Read(void* destination)
 {
     Decoder& d = *decoder;
-    unsigned char* rows = static_cast<unsigned char*>(destination);
-    const long rowSize = static_cast<long>(components) * width;
-    const long lastRow = height - 1;
-    const bool down = topDown;
     Guarded(d,
-            [&d, rows, rowSize, lastRow, down]
+            [this, &d, destination]
             {
                 jpeg_start_decompress(&d.info);
                 while (d.info.output_scanline < d.info.output_height)
                 {
-                    long i = d.info.output_scanline;
-                    JSAMPROW row = rows + (down ? i : lastRow - i) * rowSize;
+                    JSAMPROW row = RowIn(destination, d.info.output_scanline);
                     jpeg_read_scanlines(&d.info, &row, 1);
                 }
                 jpeg_finish_decompress(&d.info);

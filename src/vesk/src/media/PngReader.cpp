@@ -8,9 +8,10 @@
 #include <Vesk/Exception.h>
 #include <Vesk/PngReader.h>
 
+#include "PendingException.h"
+
 #include <climits>
 #include <csetjmp>
-#include <exception>
 
 #include <png.h>
 
@@ -22,7 +23,7 @@ struct PngReader::Decoder
     png_structp png = nullptr;
     png_infop info = nullptr;
     Stream* stream = nullptr;
-    std::exception_ptr streamFailure; // what the stream threw, rethrown once out of libpng
+    PendingException streamFailure; // what the stream threw, thrown again once out of libpng
     int passes = 1;
 
     ~Decoder()
@@ -49,16 +50,10 @@ void ReadFromStream(png_structp png, png_bytep data, size_t count)
     if (count > INT_MAX)
         png_error(png, "read too large");
     int delivered = 0;
-    try
-    {
-        delivered = decoder.stream->Read(data, 1, static_cast<int>(count));
-    }
-    catch (...)
-    {
-        decoder.streamFailure = std::current_exception();
-    }
+    bool completed = decoder.streamFailure.Capture(
+        [&] { delivered = decoder.stream->Read(data, 1, static_cast<int>(count)); });
     // A short read would leave libpng working on bytes that were never filled in.
-    if (decoder.streamFailure || delivered != static_cast<int>(count))
+    if (!completed || delivered != static_cast<int>(count))
         png_error(png, "unexpected end of stream");
 }
 
@@ -70,12 +65,7 @@ template <class Step> void Guarded(Decoder& decoder, Step step)
         step();
         return;
     }
-    if (decoder.streamFailure)
-    {
-        std::exception_ptr failure = decoder.streamFailure;
-        decoder.streamFailure = nullptr;
-        std::rethrow_exception(failure);
-    }
+    decoder.streamFailure.RethrowIfAny();
     throw Exception("Error while reading from PNG file", "src/media/PngReader", 24);
 }
 
@@ -112,7 +102,7 @@ constexpr FormatOfColorType formats[] = {
 } // namespace
 
 PngReader::PngReader(Stream* stream, bool topDown)
-    : stream(Managed<Stream>::Share(stream)), decoder(new Decoder()), topDown(topDown)
+    : PictureFileReader(stream, topDown), decoder(new Decoder())
 {
     Decoder& d = *decoder;
     d.stream = stream;
@@ -128,6 +118,8 @@ PngReader::PngReader(Stream* stream, bool topDown)
     png_set_read_fn(d.png, &d, ReadFromStream);
     png_set_user_limits(d.png, MaxPictureSide, MaxPictureSide);
 
+    png_uint_32 pictureWidth = 0;
+    png_uint_32 pictureHeight = 0;
     int bitDepth = 0;
     int colorType = 0;
     Guarded(d,
@@ -137,11 +129,13 @@ PngReader::PngReader(Stream* stream, bool topDown)
                 SetTransformations(d.png, d.info);
                 d.passes = png_set_interlace_handling(d.png);
                 png_read_update_info(d.png, d.info);
-                png_get_IHDR(d.png, d.info, &width, &height, &bitDepth, &colorType, nullptr, nullptr,
-                             nullptr);
+                png_get_IHDR(d.png, d.info, &pictureWidth, &pictureHeight, &bitDepth, &colorType, nullptr,
+                             nullptr, nullptr);
             });
-    if (IsAbsurdSize(width, height))
+    if (IsAbsurdSize(pictureWidth, pictureHeight))
         throw Exception("Error while reading from PNG file", "src/media/PngReader", 24);
+    width = static_cast<int>(pictureWidth);
+    height = static_cast<int>(pictureHeight);
 
     for (const FormatOfColorType& known : formats)
     {
@@ -151,7 +145,7 @@ PngReader::PngReader(Stream* stream, bool topDown)
             components = known.components;
         }
     }
-    if (components == 0 || png_get_rowbytes(d.png, d.info) != width * static_cast<size_t>(components))
+    if (components == 0 || png_get_rowbytes(d.png, d.info) != static_cast<size_t>(width) * components)
         throw Exception("Unsupported PNG pixel format", "src/media/PngReader", 88);
 }
 
@@ -160,18 +154,14 @@ PngReader::~PngReader() = default;
 void PngReader::Read(void* destination)
 {
     Decoder& d = *decoder;
-    unsigned char* rows = static_cast<unsigned char*>(destination);
-    const size_t rowSize = static_cast<size_t>(components) * width;
-    const unsigned int rowCount = height;
-    const bool down = topDown;
     // An interlaced file delivers each row once per pass; each pass fills in its own pixels.
     Guarded(d,
-            [&d, rows, rowSize, rowCount, down]
+            [this, &d, destination]
             {
                 for (int pass = 0; pass < d.passes; ++pass)
                 {
-                    for (unsigned int i = 0; i < rowCount; ++i)
-                        png_read_row(d.png, rows + (down ? i : rowCount - 1 - i) * rowSize, nullptr);
+                    for (int i = 0; i < height; ++i)
+                        png_read_row(d.png, RowIn(destination, i), nullptr);
                 }
                 png_read_end(d.png, nullptr);
             });

@@ -22,6 +22,8 @@ template <class C> int TextLength(const C* text)
 
 template <class C, int N> void Stringt<C, N>::Allocate(int newLength)
 {
+    if (newLength < 0)
+        newLength = 0; // never index before the buffer, whatever a caller asks for
     length = newLength;
     data = newLength < N ? inlineText : new C[newLength + 1];
     data[newLength] = 0;
@@ -72,7 +74,7 @@ template <class C, int N> Stringt<C, N>::Stringt(int value)
 template <class C, int N> Stringt<C, N> Stringt<C, N>::OfLength(int length)
 {
     Stringt result;
-    result.Allocate(length > 0 ? length : 0);
+    result.Allocate(length);
     return result;
 }
 
