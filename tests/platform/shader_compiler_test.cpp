@@ -218,6 +218,22 @@ TEST(ShaderCompiler, FailureCarriesTheCompilersMessage)
     EXPECT_NE(std::string::npos, badProfile.messages.find("ps_5_0"));
 }
 
+TEST(ShaderCompiler, RefusesIntegerConstantsWithAMessage)
+{
+    // GL keeps each constant buffer as vec4s: an int, uint or bool constant could not be read.
+    for (const char* type : {"int", "uint", "bool", "int2"})
+    {
+        Compiled compiled;
+        Compile(&compiled,
+                std::string("cbuffer Params { float4 a; ") + type +
+                    " Passes; };\nfloat4 psMain() : SV_Target { return a * (float)Passes; }",
+                "psMain", "ps_4_0");
+        EXPECT_TRUE(FAILED(compiled.result)) << type;
+        EXPECT_NE(std::string::npos, compiled.messages.find("Params")) << compiled.messages;
+        EXPECT_NE(std::string::npos, compiled.messages.find("Passes")) << compiled.messages;
+    }
+}
+
 TEST(ShaderCompiler, ErrorBlobIsTerminatedText)
 {
     ID3D10Blob* code = nullptr;

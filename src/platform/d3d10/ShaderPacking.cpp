@@ -9,6 +9,7 @@
 #include <spirv_cross/spirv.h>
 
 #include <map>
+#include <optional>
 #include <unordered_map>
 
 namespace D3D10GL
@@ -28,7 +29,7 @@ public:
     explicit Packer(std::vector<std::uint32_t>* spirv) : words(*spirv) {}
 
     bool Read(std::string* error);
-    void Pack();
+    bool Pack(std::string* error);
 
 private:
     struct Type
@@ -57,6 +58,9 @@ private:
     std::map<Member, std::uint32_t> matrixStride;
     std::map<Member, bool> rowMajor;
     std::unordered_map<std::uint32_t, unsigned> structSizes;
+    std::unordered_map<std::uint32_t, std::string> names;
+    std::map<Member, std::string> memberNames;
+    std::optional<Member> integerMember; // the first member found that is not made of floats
 };
 
 bool Packer::Read(std::string* error)
@@ -80,8 +84,16 @@ void Packer::ReadInstruction(std::size_t at, std::uint32_t op, std::uint32_t cou
 {
     const std::uint32_t* w = &words[at];
     auto operand = [&](std::uint32_t i) { return i < count ? w[i] : 0u; };
+    auto text = [&](std::uint32_t i)
+    { return i < count ? std::string(reinterpret_cast<const char*>(w + i), (count - i) * 4).c_str() : ""; };
     switch (op)
     {
+    case SpvOpName:
+        names[w[1]] = text(2);
+        break;
+    case SpvOpMemberName:
+        memberNames[{operand(1), operand(2)}] = text(3);
+        break;
     case SpvOpTypeBool:
         types[w[1]] = {op, 0, 0, 32, {}};
         break;
@@ -122,11 +134,23 @@ void Packer::ReadInstruction(std::size_t at, std::uint32_t op, std::uint32_t cou
     }
 }
 
-void Packer::Pack()
+bool Packer::Pack(std::string* error)
 {
     for (std::uint32_t block : blocks)
-        if (HasOffsets(block)) // interface blocks such as gl_PerVertex have no layout
-            LayOutStruct(block);
+    {
+        if (!HasOffsets(block)) // interface blocks such as gl_PerVertex have no layout
+            continue;
+        LayOutStruct(block);
+        // The GL side keeps each constant buffer as an array of vec4, which holds floats only.
+        if (integerMember)
+        {
+            std::string name = names[block] == "$Global" ? "$Globals" : names[block];
+            *error = "constant buffer " + name + ": " + memberNames[*integerMember] +
+                     " is not made of floats (int, uint and bool constants are not supported)";
+            return false;
+        }
+    }
+    return true;
 }
 
 bool Packer::HasOffsets(std::uint32_t structId)
@@ -173,6 +197,9 @@ unsigned Packer::Size(std::uint32_t typeId, const Member& member)
     {
     case SpvOpTypeBool:
     case SpvOpTypeInt:
+        if (!integerMember)
+            integerMember = member;
+        return type.width / 8;
     case SpvOpTypeFloat:
         return type.width / 8;
     case SpvOpTypeVector:
@@ -222,10 +249,7 @@ bool Packer::EndsWithStruct(std::uint32_t typeId)
 bool ApplyDirect3DPacking(std::vector<std::uint32_t>* spirv, std::string* error)
 {
     Packer packer(spirv);
-    if (!packer.Read(error))
-        return false;
-    packer.Pack();
-    return true;
+    return packer.Read(error) && packer.Pack(error);
 }
 
 } // namespace D3D10GL
