@@ -44,6 +44,16 @@ void MeshData::RecomputeNormals()
         if (Length(sums[i]) > 0) vertices[i].normal = Normalized(sums[i]);
 }
 
+void AddGridTriangles(std::vector<uint32_t>& indices, uint32_t base, int columns, int rows)
+{
+    uint32_t row = static_cast<uint32_t>(columns + 1);
+    for (int j = 0; j < rows; ++j)
+        for (int i = 0; i < columns; ++i) {
+            uint32_t a = base + static_cast<uint32_t>(j) * row + static_cast<uint32_t>(i);
+            indices.insert(indices.end(), {a, a + 1, a + row + 1, a, a + row + 1, a + row});
+        }
+}
+
 MeshData Surface(int segmentsU, int segmentsV, const SurfaceFunction& f, bool flip)
 {
     MeshData mesh;
@@ -64,13 +74,7 @@ MeshData Surface(int segmentsU, int segmentsV, const SurfaceFunction& f, bool fl
             n = Normalized(n);
             mesh.Add({p, flip ? n * -1.0f : n, u, v});
         }
-    uint32_t row = static_cast<uint32_t>(segmentsU + 1);
-    for (int j = 0; j < segmentsV; ++j)
-        for (int i = 0; i < segmentsU; ++i) {
-            uint32_t a = static_cast<uint32_t>(j) * row + static_cast<uint32_t>(i);
-            mesh.Triangle(a, a + 1, a + row + 1);
-            mesh.Triangle(a, a + row + 1, a + row);
-        }
+    AddGridTriangles(mesh.indices, 0, segmentsU, segmentsV);
     return mesh;
 }
 
@@ -102,7 +106,6 @@ MeshData Tube(const std::function<Vec3(float t)>& curve, const std::function<flo
         tangents.push_back(Normalized(curve(std::fmin(t + 1e-3f, 1.0f)) - curve(std::fmax(t - 1e-3f, 0.0f))));
     }
     Vec3 side = Perpendicular(tangents[0]);
-    uint32_t row = static_cast<uint32_t>(segmentsAround + 1);
     for (int j = 0; j <= segmentsAlong; ++j) {
         // Parallel transport: remove the new tangent's component, so the frame turns only as the curve does.
         side = Normalized(side - tangents[j] * Dot(side, tangents[j]));
@@ -115,12 +118,7 @@ MeshData Tube(const std::function<Vec3(float t)>& curve, const std::function<flo
             mesh.Add({centres[j] + n * r, n, static_cast<float>(i) / static_cast<float>(segmentsAround), t});
         }
     }
-    for (int j = 0; j < segmentsAlong; ++j)
-        for (int i = 0; i < segmentsAround; ++i) {
-            uint32_t a = static_cast<uint32_t>(j) * row + static_cast<uint32_t>(i);
-            mesh.Triangle(a, a + 1, a + row + 1);
-            mesh.Triangle(a, a + row + 1, a + row);
-        }
+    AddGridTriangles(mesh.indices, 0, segmentsAround, segmentsAlong);
     return mesh;
 }
 

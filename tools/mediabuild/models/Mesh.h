@@ -36,6 +36,9 @@ struct MeshData {
     void RecomputeNormals();
 };
 
+// Triangles over a grid of (columns + 1) × (rows + 1) vertices stored row by row from `base`.
+void AddGridTriangles(std::vector<uint32_t>& indices, uint32_t base, int columns, int rows);
+
 // A parametric surface over u, v in [0, 1], sampled on (segmentsU + 1) × (segmentsV + 1) vertices
 // with texture coordinates (u, v). Normals come from the surface's derivatives; flip turns them.
 using SurfaceFunction = std::function<Vec3(float u, float v)>;

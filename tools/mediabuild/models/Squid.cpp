@@ -4,8 +4,9 @@
 // Segment frames: segment 0 leads (the pointed tip of the mantle with its fins), segment 1023 trails
 // (the tips of the arms); in every segment's frame +Z points along the direction of travel and X, Y
 // span the cross-section. A vertex's position is given in the frame of the one segment that moves it,
-// so every "Position" has z = 0: the body's length comes from the path, about 20 to 30 world units,
-// and its thickness from these cross-sections (mantle radius 2.2 world units).
+// so every "Position" has z = 0: the body's length comes from the path (4 to 30 world units, 13 on
+// average, as the path speeds up and slows down) and its thickness from these cross-sections
+// (mantle radius 1.8 world units).
 //
 // Vertex (stride 48): "Position" float3 at 0 (in the segment's frame), "Normal" float3 at 12 (in the
 // segment's frame; z leans towards the head where the body widens), "Tangent" float3 at 24 (around
@@ -13,6 +14,7 @@
 // (0 at the head, 1 at the arm tips), and the segment index 0 … 1023 as a float. A vertex shader
 // fetches row r of its segment's matrix as texel (index) of "Transform0" … "Transform3". One node,
 // identity transform.
+#include "models/Mesh.h"
 #include "models/Models.h"
 
 #include "core/Vec.h"
@@ -25,9 +27,9 @@ namespace media {
 namespace {
 
 constexpr int kSegments = 1024;
-constexpr float kMantle = 2.2f;
-// World length of one segment's step, roughly (path speed about 2.5 units per row, 102.4 segments per row).
-constexpr float kSegmentLength = 0.025f;
+constexpr float kMantle = 1.8f;
+// World length of one segment's step, roughly (the path covers 13 units in the 10 rows the body spans, on average).
+constexpr float kSegmentLength = 0.013f;
 
 struct SquidVertex {
     Vec3 position, normal, tangent;
@@ -61,12 +63,7 @@ void AddTube(SquidMesh& mesh, int first, int last, int step, int around, const s
         ++rings;
         if (s == last) break;
     }
-    uint32_t row = static_cast<uint32_t>(around + 1);
-    for (int j = 0; j + 1 < rings; ++j)
-        for (int i = 0; i < around; ++i) {
-            uint32_t a = base + static_cast<uint32_t>(j) * row + static_cast<uint32_t>(i);
-            mesh.indices.insert(mesh.indices.end(), {a, a + 1, a + row + 1, a, a + row + 1, a + row});
-        }
+    AddGridTriangles(mesh.indices, base, around, rings - 1);
 }
 
 float Smooth(float edge0, float edge1, float x)

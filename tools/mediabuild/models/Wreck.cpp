@@ -79,8 +79,9 @@ MeshData RiggingAndRails()
 
 PsgScene MakeWreck()
 {
-    // Heeled 24 degrees onto its starboard side, nose down a little, and sunk into the sand.
-    Mat4 lying = Mat4::Translation({0, -3, 0}) * Mat4::Rotation({0, 0, 1}, -0.05f) * Mat4::Rotation({1, 0, 0}, 0.42f);
+    // Heeled 24 degrees onto its starboard side, nose down a little, its keel at the sea bed: the
+    // dunes of the floor bury the lower hull.
+    Mat4 lying = Mat4::Translation({0, 4, 0}) * Mat4::Rotation({0, 0, 1}, -0.05f) * Mat4::Rotation({1, 0, 0}, 0.42f);
     PsgScene scene;
     for (MeshData part : {Hull(), DeckAndHouse(), RiggingAndRails()}) {
         MeshData placed;

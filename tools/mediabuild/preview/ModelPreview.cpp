@@ -29,7 +29,7 @@ std::vector<Vec3> Positions(const PsgScene& scene, int node)
         if (segmentOffset >= 0) {
             float segment;
             std::memcpy(&segment, vertex + segmentOffset, 4);
-            p.z -= segment * 0.025f;
+            p.z -= segment * 0.013f;
         }
         points.push_back(transform.Point(p));
     }

@@ -3,7 +3,7 @@
 //
 // A tool for checking shapes while working on the generators, not part of the demo's media: nothing
 // in the build runs it. The squid's segment-space vertices are laid out along -Z, one segment every
-// 0.025 units, as if it swam straight along +Z.
+// 0.013 units, as if it swam straight along +Z.
 #pragma once
 
 #include <string>
