@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -94,6 +95,93 @@ TEST(Choreography, CameraPathCoversTheDemoWithValidKeysAndCuts)
         cuts += key.incoming != key.outgoing;
     }
     EXPECT_GE(cuts, 3) << "sections should cut to their subjects";
+}
+
+// The camera as the demo moves it: the key before and after the row, interpolated by the earlier
+// key's kind (cuts arrive at `incoming` and leave from `outgoing`).
+std::array<float, 7> EvaluateCamera(const std::vector<CameraKey>& keys, double row)
+{
+    size_t next = 0;
+    while (next < keys.size() && keys[next].row <= static_cast<int32_t>(row)) ++next;
+    if (next == 0) return keys.front().incoming;
+    if (next == keys.size()) return keys.back().outgoing;
+    const CameraKey& a = keys[next - 1];
+    const CameraKey& b = keys[next];
+    double t = (row - a.row) / (b.row - a.row);
+    const std::array<float, 7>& p0 = next >= 2 ? keys[next - 2].outgoing : a.outgoing;
+    const std::array<float, 7>& p3 = next + 1 < keys.size() ? keys[next + 1].incoming : b.incoming;
+    std::array<float, 7> result{};
+    for (size_t i = 0; i < 7; ++i) {
+        double A = a.outgoing[i], B = b.incoming[i], P0 = p0[i], P3 = p3[i];
+        switch (a.interpolation) {
+        case 1: result[i] = static_cast<float>(A); break;
+        case 2: result[i] = static_cast<float>(A + t * (B - A)); break;
+        case 3: result[i] = static_cast<float>(A + (0.5 - 0.5 * std::cos(M_PI * t)) * (B - A)); break;
+        default:
+            result[i] = static_cast<float>(0.5 * (2 * A + (B - P0) * t + (2 * P0 - 5 * A + 4 * B - P3) * t * t +
+                                                  (-P0 + 3 * A - 3 * B + P3) * t * t * t));
+        }
+    }
+    return result;
+}
+
+std::vector<CameraKey> BuiltCameraKeys()
+{
+    std::vector<uint8_t> bytes = mediatest::ReadEntry("Data/camera.sync");
+    int32_t keyCount;
+    std::memcpy(&keyCount, bytes.data() + 4, 4);
+    std::vector<CameraKey> keys(static_cast<size_t>(keyCount));
+    std::memcpy(keys.data(), bytes.data() + 8, keys.size() * 64);
+    return keys;
+}
+
+// The squid's path, as the squid effect computes it.
+std::array<double, 3> SquidAt(double x)
+{
+    double a = 0.3 * x, b = 0.1 * a, c = a + std::sin(b);
+    return {60 * (std::sin(0.1 * c) + std::sin(0.05 * c + 0.3)) + 400,
+            22 * (std::cos(0.1 * (a + std::cos(b + 2))) + std::cos(0.1 * (a + std::cos(b + 5)) + 34)) - 55,
+            20 * std::sin(0.1 * (a + std::sin(b + 1)) + 0.4) + 100};
+}
+
+TEST(Choreography, CameraFramesEachSectionsSubject)
+{
+    struct Shot {
+        double row;
+        std::array<double, 3> subject;
+        const char* what;
+    };
+    // Particle pictures are placed by their top-left corner; these are their centres, lifted by the
+    // 100 units the particles' world matrix adds.
+    const Shot shots[] = {
+        {200, {0, 0, 15}, "the wreck"},
+        {480, {0, 0, 300}, "the fish above the wreck"},
+        {620, {335, 0, 268}, "the title"},
+        {1070, {35, -1000, 115}, "the first credit"},
+        {1420, {155, -2500, 80}, "the last credit"},
+        {1610, {261, -3346, 250}, "the logo"},
+        {1850, {0, -4000, 400}, "the giant"},
+        {2110, SquidAt(2110), "the squid"},
+        {2300, {500, -125, 105}, "the greetings"},
+        {2720, SquidAt(2720), "the squid again"},
+        {3200, {0, 0, 30}, "the plant"},
+        {3900, {0, 0, 900}, "the jellyfish"},
+        {4500, {-206, 132, 150}, "the scroller"},
+    };
+    std::vector<CameraKey> keys = BuiltCameraKeys();
+    for (const Shot& shot : shots) {
+        std::array<float, 7> camera = EvaluateCamera(keys, shot.row);
+        // Forward for yaw and pitch in 0 … 360 and above: yaw 0 along +X, 90 along -Y, pitch up.
+        double yaw = std::fmod(camera[3], 360.0) * M_PI / 180, pitch = std::fmod(camera[4], 360.0) * M_PI / 180;
+        std::array<double, 3> forward{std::cos(yaw) * std::cos(pitch), -std::sin(yaw) * std::cos(pitch), std::sin(pitch)};
+        std::array<double, 3> toSubject{shot.subject[0] - camera[0], shot.subject[1] - camera[1], shot.subject[2] - camera[2]};
+        double distance = std::hypot(toSubject[0], toSubject[1], toSubject[2]);
+        double cosine = (forward[0] * toSubject[0] + forward[1] * toSubject[1] + forward[2] * toSubject[2]) / distance;
+        double halfView = camera[6] * 0.5 * M_PI / 180; // vertical half angle: inside it on any screen
+        EXPECT_GT(cosine, std::cos(halfView)) << shot.what << " at row " << shot.row << " is "
+                                              << std::acos(cosine) * 180 / M_PI << " degrees off the view axis";
+        EXPECT_LT(distance, 1500) << shot.what << " at row " << shot.row;
+    }
 }
 
 // The compilers on small sources, their output read back by the demo's track reader.
