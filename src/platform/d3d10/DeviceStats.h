@@ -9,3 +9,6 @@ struct ID3D10Device;
 // GL calls actually issued by the device since it was created (redundant ones are filtered
 // before they are counted). Compare two readings to get the calls of a frame or a draw.
 UINT64 GetGLCallCount(ID3D10Device* device);
+
+// GL errors seen since the device was created; only counted with SALTMARSH_GL_DEBUG=1.
+UINT64 GetGLErrorCount(ID3D10Device* device);

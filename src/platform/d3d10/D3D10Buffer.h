@@ -1,0 +1,43 @@
+// ID3D10Buffer on a GL buffer object: vertex, index, constant and stream-output buffers, and
+// staging buffers to read results back. Dynamic buffers map to a CPU copy that Unmap uploads;
+// staging buffers map for reading after CopyResource.
+// Does not: buffer shader-resource views (texture buffers).
+#pragma once
+
+#include "ComObject.h"
+
+#include <GL/glcorearb.h>
+#include <vector>
+
+namespace D3D10GL
+{
+
+class Buffer final : public DeviceChild<ID3D10Buffer>
+{
+public:
+    static HRESULT Create(Device& device, const D3D10_BUFFER_DESC& desc, const D3D10_SUBRESOURCE_DATA* initialData,
+                          ID3D10Buffer** out);
+    ~Buffer() override;
+
+    void GetType(D3D10_RESOURCE_DIMENSION* dimension) override { *dimension = D3D10_RESOURCE_DIMENSION_BUFFER; }
+    HRESULT Map(D3D10_MAP MapType, UINT MapFlags, void** data) override;
+    void Unmap() override;
+    void GetDesc(D3D10_BUFFER_DESC* out) override { *out = desc; }
+
+    GLuint Name() const { return name; }
+    UINT Size() const { return desc.ByteWidth; }
+    // box: a byte range (left..right) or null for the whole buffer; ranges past the end are ignored.
+    void Update(const D3D10_BOX* box, const void* data);
+    void CopyFrom(const Buffer& source);
+
+private:
+    Buffer(Device& device, const D3D10_BUFFER_DESC& desc, GLuint name);
+
+    D3D10_BUFFER_DESC desc;
+    GLuint name;
+    std::vector<unsigned char> cpuCopy; // what Map hands out
+    D3D10_MAP mappedAs{};
+    bool mapped = false;
+};
+
+} // namespace D3D10GL

@@ -1,0 +1,19 @@
+// Direct3D 10 enumeration values to GL, one checked table each. 0 marks a value that GL cannot
+// express or that this layer does not support: the state object is then rejected.
+#pragma once
+
+#include "d3d10.h"
+
+#include <GL/glcorearb.h>
+
+namespace D3D10GL
+{
+
+GLenum BlendFactor(D3D10_BLEND blend);
+GLenum BlendFactorForAlpha(D3D10_BLEND blend); // the colour factors are invalid for alpha
+GLenum BlendOperation(D3D10_BLEND_OP op);
+GLenum Comparison(D3D10_COMPARISON_FUNC func);
+GLenum AddressMode(D3D10_TEXTURE_ADDRESS_MODE mode);
+GLenum PrimitiveMode(D3D10_PRIMITIVE_TOPOLOGY topology);
+
+} // namespace D3D10GL
