@@ -5,17 +5,9 @@
 
 #include "audio/Mp3Decoder.h"
 
-#include <fstream>
-#include <iterator>
 
 namespace
 {
-
-std::vector<unsigned char> ReadBytes(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return std::vector<unsigned char>((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-}
 
 // The shift of the decoded left channel against the source that matches best, over a window in the
 // middle: encoder delay or padding left in (or trimmed twice) shows as a non-zero lag.

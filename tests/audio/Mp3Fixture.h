@@ -21,5 +21,6 @@ std::vector<std::int16_t> MakeChirp(int rate, int frames);
 std::vector<unsigned char> EncodeMp3(const Mp3Recipe& recipe);
 // Writes the bytes under the test's working directory and returns the path.
 std::string WriteFile(const std::string& name, const std::vector<unsigned char>& bytes);
+std::vector<unsigned char> ReadBytes(const std::string& path);
 // The encoded file for a recipe, written once per test run.
 const std::string& Mp3File(const Mp3Recipe& recipe);

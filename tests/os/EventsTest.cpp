@@ -7,6 +7,10 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
 namespace
 {
 
@@ -93,6 +97,42 @@ TEST_F(Events, OtherKeysDoNotCountAsEscape)
     event.key.state = SDL_PRESSED;
     event.key.keysym.scancode = SDL_SCANCODE_SPACE;
     SDL_PushEvent(&event);
+    EXPECT_FALSE(os::IsEscapePressed());
+}
+
+// Polls as a frame loop would until the key reads as wanted; the deadline only keeps a broken
+// X server from hanging the test.
+bool EscapeReadsWithin(bool wanted)
+{
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (std::chrono::steady_clock::now() < deadline)
+    {
+        os::PumpMessages();
+        if (os::IsEscapePressed() == wanted)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+}
+
+// A real key from the X server (xdotool's fake input), to cover "down now" as well as the latch.
+TEST_F(Events, RealEscapeKeyHeldReleasedAndTapped)
+{
+    if (std::system("command -v xdotool > /dev/null") != 0)
+        GTEST_SKIP() << "xdotool is not installed";
+    DrainStartupEvents();
+    ASSERT_EQ(std::system("xdotool search --name '^events$' windowfocus --sync keydown Escape"), 0);
+    ASSERT_TRUE(EscapeReadsWithin(true));
+    EXPECT_TRUE(os::IsEscapePressed()) << "held down: every query reads it";
+    EXPECT_TRUE(os::IsEscapePressed()) << "held down: every query reads it";
+
+    ASSERT_EQ(std::system("xdotool keyup Escape"), 0);
+    ASSERT_TRUE(EscapeReadsWithin(false));
+    EXPECT_FALSE(os::IsEscapePressed()) << "released";
+
+    // Pressed and released between two queries: the next query still sees it, once.
+    ASSERT_EQ(std::system("xdotool key Escape"), 0);
+    ASSERT_TRUE(EscapeReadsWithin(true));
     EXPECT_FALSE(os::IsEscapePressed());
 }
 

@@ -44,6 +44,17 @@ TEST(Window, ClientAreaHasTheAskedSizeInEveryStyle)
     }
 }
 
+TEST(Window, FullscreenTakesTheWholeDisplayInTheAskedMode)
+{
+    os::WindowOptions options = Options(1920, 1080, os::WindowStyle::BorderlessPopup);
+    options.fullscreen = true;
+    options.displayIndex = 0;
+    options.mode = {1920, 1080, 32, 0};
+    os::Window window(options);
+    EXPECT_EQ(window.ClientWidth(), 1920);
+    EXPECT_EQ(window.ClientHeight(), 1080);
+}
+
 TEST(Window, WithoutADisplayCreationThrowsAndSaysSo)
 {
     ScopedNoDisplay noDisplay;

@@ -42,7 +42,7 @@ struct Library
     Stream nextHandle = 1;
 };
 
-Library& library()
+Library& TheLibrary()
 {
     static Library instance;
     return instance;
@@ -52,8 +52,8 @@ constexpr std::uint64_t kError = ~std::uint64_t(0);
 
 StreamEntry* Find(Stream stream)
 {
-    auto found = library().streams.find(stream);
-    return found == library().streams.end() ? nullptr : found->second.get();
+    auto found = TheLibrary().streams.find(stream);
+    return found == TheLibrary().streams.end() ? nullptr : found->second.get();
 }
 
 void WarnSilent(const char* reason)
@@ -69,7 +69,7 @@ Output OpenDeviceOrSilence(int frequency)
         WarnSilent(SDL_GetError());
         return Output::Silent;
     }
-    if (!library().device.Open(frequency))
+    if (!TheLibrary().device.Open(frequency))
     {
         WarnSilent(SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -111,7 +111,7 @@ std::vector<unsigned char> SourceBytes(bool fromMemory, const char* file, std::u
 // The device plays at the stream's own rate, so that positions stay in the stream's frames.
 std::unique_ptr<Playback> DevicePlaybackFor(const Pcm& pcm)
 {
-    DeviceOutput& device = library().device;
+    DeviceOutput& device = TheLibrary().device;
     if (device.Rate() != pcm.rate)
     {
         int previousRate = device.Rate();
@@ -127,12 +127,12 @@ std::unique_ptr<Playback> DevicePlaybackFor(const Pcm& pcm)
 
 std::unique_ptr<Playback> PlaybackFor(const Pcm& pcm)
 {
-    switch (library().output)
+    switch (TheLibrary().output)
     {
     case Output::Device:
         return DevicePlaybackFor(pcm);
     case Output::FixedStep:
-        return std::make_unique<FixedStepPlayback>(pcm, library().fixedStepFps);
+        return std::make_unique<FixedStepPlayback>(pcm, TheLibrary().fixedStepFps);
     case Output::Silent:
     case Output::None:
         break;
@@ -144,12 +144,12 @@ std::unique_ptr<Playback> PlaybackFor(const Pcm& pcm)
 
 void UseFixedStepClock(int framesPerSecond)
 {
-    library().fixedStepFps = framesPerSecond > 0 ? framesPerSecond : 0;
+    TheLibrary().fixedStepFps = framesPerSecond > 0 ? framesPerSecond : 0;
 }
 
 bool Init(int device, std::uint32_t frequency, std::uint32_t, HWND)
 {
-    Library& lib = library();
+    Library& lib = TheLibrary();
     if (lib.output != Output::None || device < -1 || device > kDefaultDevice || frequency == 0 ||
         frequency > 384000)
         return false;
@@ -164,19 +164,19 @@ bool Init(int device, std::uint32_t frequency, std::uint32_t, HWND)
 
 bool Start()
 {
-    library().device.Resume();
-    return library().output != Output::None;
+    TheLibrary().device.Resume();
+    return TheLibrary().output != Output::None;
 }
 
 bool Update(std::uint32_t)
 {
     // Playback runs on SDL's own thread; there is nothing to service per frame.
-    return library().output != Output::None;
+    return TheLibrary().output != Output::None;
 }
 
 bool Free()
 {
-    Library& lib = library();
+    Library& lib = TheLibrary();
     if (lib.output == Output::None)
         return false;
     lib.streams.clear();
@@ -192,7 +192,7 @@ bool Free()
 Stream StreamCreateFile(bool fromMemory, const char* file, std::uint64_t offset, std::uint64_t length,
                         std::uint32_t)
 {
-    Library& lib = library();
+    Library& lib = TheLibrary();
     if (lib.output == Output::None)
         return 0;
     std::optional<Pcm> pcm = DecodeMp3(SourceBytes(fromMemory, file, offset, length));
@@ -208,7 +208,7 @@ Stream StreamCreateFile(bool fromMemory, const char* file, std::uint64_t offset,
 
 bool StreamFree(Stream stream)
 {
-    return library().streams.erase(stream) > 0;
+    return TheLibrary().streams.erase(stream) > 0;
 }
 
 bool ChannelPlay(Stream stream, bool restart)
@@ -284,7 +284,7 @@ std::uint64_t ChannelSeconds2Bytes(Stream stream, double seconds)
 
 void StepFrame()
 {
-    Library& lib = library();
+    Library& lib = TheLibrary();
     if (lib.output != Output::FixedStep)
         return;
     for (auto& [handle, entry] : lib.streams)

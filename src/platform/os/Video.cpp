@@ -44,12 +44,4 @@ bool IsVideoStarted()
     return started;
 }
 
-void StopVideo()
-{
-    if (!started)
-        return;
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    started = false;
-}
-
 } // namespace os

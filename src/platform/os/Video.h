@@ -8,8 +8,6 @@ namespace os
 // reason in SDL_GetError, when it cannot start.
 bool StartVideo();
 bool IsVideoStarted();
-// Ends SDL, which also gives the displays their modes back.
-void StopVideo();
 
 // Installed when video starts; see Keyboard.cpp.
 void InstallEscapeLatch();
