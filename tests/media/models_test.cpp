@@ -235,4 +235,44 @@ TEST(Models, ModelsRunAlongTheAxisTheirEffectExpects)
     }
 }
 
+TEST(Models, NormalsFaceOutOfTheSurface)
+{
+    // The edge filter shades by the normal (light from above, the environment map by the view
+    // normal): a model whose normals point into it is lit from below.
+    enum Facing { Outward, Inward, Up };
+    struct Case {
+        const char* path;
+        int node;
+        Facing facing;
+    };
+    const Case cases[] = {
+        {"Data/minifish.psg", 0, Outward},  {"Data/sjefen.psg", 0, Outward},
+        {"Data/squid/squid.psg", 0, Outward}, {"Data/jelly/jelly.psg", 0, Outward}, {"Data/crash/crash.psg", 0, Outward},
+        {"Data/plante/ding2.psg", 0, Outward}, {"Data/sphere/sphere.psg", 0, Inward}, {"Data/chocolate.psg", 0, Up},
+        {"Data/squidland.psg", 0, Up},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.path) + " node " + std::to_string(c.node));
+        Vesk::Managed<Vesk::PsgScene> scene = ReadModel(c.path);
+        const Vesk::PsgMesh& mesh = NodeMesh(*scene, c.node);
+        std::vector<Vec> positions = Attribute(mesh, "Position"), normals = Attribute(mesh, "Normal");
+        ASSERT_EQ(positions.size(), normals.size());
+        Vec centre{};
+        for (const Vec& p : positions)
+            for (int i = 0; i < 3; ++i) centre[i] += p[i] / static_cast<float>(positions.size());
+        double agreement = 0;
+        for (size_t v = 0; v < positions.size(); ++v) {
+            Vec away{positions[v][0] - centre[0], positions[v][1] - centre[1], positions[v][2] - centre[2]};
+            double length = std::hypot(away[0], away[1], away[2]) + 1e-9;
+            agreement += c.facing == Up ? normals[v][2]
+                                        : (normals[v][0] * away[0] + normals[v][1] * away[1] + normals[v][2] * away[2]) / length;
+        }
+        agreement /= static_cast<double>(positions.size());
+        if (c.facing == Inward)
+            EXPECT_LT(agreement, -0.5);
+        else
+            EXPECT_GT(agreement, c.facing == Up ? 0.5 : 0.3);
+    }
+}
+
 } // namespace

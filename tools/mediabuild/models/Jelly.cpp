@@ -49,12 +49,12 @@ PsgScene MakeJellyBell()
         float r = bell.rimRadius * std::sin(0.5f * kPi * v) * (1 + 0.05f * v * v * std::cos(16 * around));
         float z = bell.rimZ + 42 * std::cos(0.5f * kPi * v) - 3 * v * v;
         return Vec3{bell.centre.x + r * std::cos(around), bell.centre.y + r * std::sin(around), z};
-    });
+    }, true);
     // The underside, a shallow vault over the plane of the threads.
     mesh.Append(Surface(48, 8, [&bell](float u, float v) {
         float around = u * 2 * kPi, r = bell.rimRadius * v;
         return Vec3{bell.centre.x + r * std::cos(around), bell.centre.y + r * std::sin(around), bell.rimZ + 8 * (1 - v * v)};
-    }, true));
+    }));
     for (int arm = 0; arm < 4; ++arm) {
         float angle = (static_cast<float>(arm) + 0.5f) * 0.5f * kPi;
         Vec3 dir{std::cos(angle), std::sin(angle), 0};

@@ -28,7 +28,7 @@ MeshData Leaf(float length, float width)
     return Surface(6, 8, [=](float u, float v) {
         float w = width * std::sin(kPi * v) * (u - 0.5f);
         return Vec3{length * v, w, 0.6f * w * w / width + 0.15f * length * std::sin(kPi * v)};
-    });
+    }, true); // normals up, towards the light
 }
 
 } // namespace

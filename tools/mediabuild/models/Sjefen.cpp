@@ -21,7 +21,7 @@ MeshData Body()
         float girth = std::pow(std::fmax(std::sin(kPi * (0.02f + 0.96f * v)), 0.0f), 0.7f);
         float width = 130 * girth, height = 150 * girth;
         return Vec3{width * std::cos(around), y, height * std::sin(around) + 20 * v};
-    });
+    }, true);
     body.Displace([](Vec3 p) { return 6 * Noise3(p.x / 40, p.y / 40, p.z / 40, 6101); });
     return body;
 }

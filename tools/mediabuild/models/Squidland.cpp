@@ -21,7 +21,7 @@ MeshData Mound()
         float around = u * 2 * kPi, r = 1500 * v;
         float height = 320 * std::pow(std::fmax(1 - v * v, 0.0f), 1.5f);
         return Vec3{r * std::cos(around) * 1.3f, r * std::sin(around), height - 40};
-    });
+    }, true);
     mound.Displace([](Vec3 p) { return 90 * Noise3(p.x / 300, p.y / 300, p.z / 300, 5101); });
     return mound;
 }

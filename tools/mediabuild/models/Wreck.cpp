@@ -33,7 +33,7 @@ MeshData Hull()
         float sheer = 1.5f * s * s; // the deck line rises towards both ends
         return Vec3{x, kDeckY + sheer - kDepth * (0.55f + 0.45f * (1 - s * s)) * std::sin(section),
                     HalfBeam(s) * std::cos(section)};
-    });
+    }, true);
     // Dents and rust bulges.
     hull.Displace([](Vec3 p) { return 0.5f * Noise3(p.x * 0.15f, p.y * 0.15f, p.z * 0.15f, 4101); });
     return hull;
@@ -44,7 +44,7 @@ MeshData DeckAndHouse()
     MeshData deck = Surface(30, 6, [](float u, float v) {
         float s = 2 * u - 1;
         return Vec3{s * kLength / 2 * 0.98f, kDeckY + 1.5f * s * s - 0.4f, HalfBeam(s) * 0.96f * (2 * v - 1)};
-    });
+    }, true);
     MeshData house = Box({9, 5, 6});
     deck.Append(house, Mat4::Translation({-12, kDeckY + 4.5f, 0}));
     MeshData roof = Box({10, 0.6f, 7});
