@@ -43,7 +43,8 @@ TEST(Managed, HandlesShareAndReleaseTheirObject)
             EXPECT_EQ(2, first->refCount);
             Vesk::Managed<Tracked> third;
             third = second;
-            third = third;
+            Vesk::Managed<Tracked>& same = third;
+            third = same; // self-assignment keeps the reference
             EXPECT_EQ(3, first->refCount);
         }
         EXPECT_EQ(1, first->refCount);

@@ -43,7 +43,8 @@ TEST(String, CopiesAndMovesKeepTheirOwnText)
     String movedShort(std::move(shortText));
     EXPECT_STREQ("abc", movedShort.CStr());
 
-    moved = moved; // self-assignment keeps the text
+    String& same = moved;
+    moved = same; // self-assignment keeps the text
     EXPECT_STREQ("A text long enough for the heap", moved.CStr());
     moved = moved.CStr() + 2; // assigning from its own text
     EXPECT_STREQ("text long enough for the heap", moved.CStr());
