@@ -69,8 +69,10 @@ void ReadEntry(Vesk::ZipFileSystem& files, const std::string& name)
     try
     {
         Vesk::Managed<Vesk::Stream> stream(files.OpenFile(name.c_str()));
-        std::vector<unsigned char> bytes(static_cast<size_t>(stream->GetLength()) + 1);
-        stream->Read(bytes.data(), 1, stream->GetLength() + 1);
+        unsigned char chunk[4096];
+        while (stream->Read(chunk, 1, sizeof(chunk)) > 0)
+        {
+        }
     }
     catch (const Vesk::Exception&)
     {
