@@ -35,7 +35,7 @@ void BuildTracks(const std::string& contentDir, const std::string& outDir)
     if (files.empty()) throw std::runtime_error("no track sources in " + sources);
     for (const std::string& file : files) {
         std::string track = file.substr(0, file.size() - suffix.size());
-        if (track.find('/') != std::string::npos || track == "README") continue;
+        if (track.find('/') != std::string::npos) continue; // only the folder itself
         media::WriteFile(outDir + "/smsh_" + track + ".track", media::CompileTrack(sources + "/" + file));
     }
 }

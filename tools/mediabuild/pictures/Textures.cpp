@@ -67,23 +67,32 @@ Image SkyGradient()
     return image;
 }
 
-// Soft motes of marine snow, scattered so that they wrap around the edges.
-Image SkyDots()
+// Soft round dots scattered over a square picture so that they wrap around its edges: the light
+// each pixel receives, 0 and up.
+std::vector<float> ScatterDots(int size, int count, float minRadius, float maxRadius, uint64_t seed)
 {
-    constexpr int kSize = 512;
-    Image image(kSize, kSize);
-    std::vector<float> light(kSize * kSize, 0.0f);
-    Rng rng(8201);
-    for (int i = 0; i < 420; ++i) {
-        float cx = rng.Range(0, kSize), cy = rng.Range(0, kSize), radius = rng.Range(1.0f, 4.5f), strength = rng.Range(0.3f, 1.0f);
+    std::vector<float> light(static_cast<size_t>(size) * size, 0.0f);
+    Rng rng(seed);
+    for (int i = 0; i < count; ++i) {
+        float cx = rng.Range(0, static_cast<float>(size)), cy = rng.Range(0, static_cast<float>(size));
+        float radius = rng.Range(minRadius, maxRadius), strength = rng.Range(0.3f, 1.0f);
         int reach = static_cast<int>(radius * 2.5f) + 1;
         for (int dy = -reach; dy <= reach; ++dy)
             for (int dx = -reach; dx <= reach; ++dx) {
-                int x = ((static_cast<int>(cx) + dx) % kSize + kSize) % kSize, y = ((static_cast<int>(cy) + dy) % kSize + kSize) % kSize;
+                int x = ((static_cast<int>(cx) + dx) % size + size) % size, y = ((static_cast<int>(cy) + dy) % size + size) % size;
                 float d = std::hypot(static_cast<float>(dx) + std::floor(cx) - cx, static_cast<float>(dy) + std::floor(cy) - cy);
-                light[static_cast<size_t>(y) * kSize + x] += strength * std::exp(-d * d / (radius * radius));
+                light[static_cast<size_t>(y) * size + x] += strength * std::exp(-d * d / (radius * radius));
             }
     }
+    return light;
+}
+
+// Soft motes of marine snow.
+Image SkyDots()
+{
+    constexpr int kSize = 512;
+    std::vector<float> light = ScatterDots(kSize, 420, 1.0f, 4.5f, 8201);
+    Image image(kSize, kSize);
     for (int y = 0; y < kSize; ++y)
         for (int x = 0; x < kSize; ++x) {
             float l = Clamp01(light[static_cast<size_t>(y) * kSize + x]);
@@ -154,17 +163,20 @@ Image RadarGrid()
     return image;
 }
 
+// Echoes (soft blips) over faint speckle and scan lines; tiles.
 Image RadarNoise()
 {
-    Image image(256, 256);
+    constexpr int kSize = 256;
+    std::vector<float> blips = ScatterDots(kSize, 40, 1.5f, 3.5f, 8402);
+    Image image(kSize, kSize);
     Rng rng(8401);
-    image.Fill([&rng](float u, float v) {
-        float speckle = rng.Unit();
-        float blips = std::pow(0.5f + 0.5f * PeriodicNoise(u * 32, v * 32, 32, 8402), 12.0f) * 3;
-        float scan = 0.5f + 0.5f * std::sin(v * 2 * kPi * 64);
-        float l = Clamp01(speckle * speckle * 0.5f * scan + blips);
-        return Color{l, l, l, 1};
-    });
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            float speckle = rng.Unit();
+            float scan = 0.5f + 0.5f * std::sin(static_cast<float>(y) / kSize * 2 * kPi * 64);
+            float l = Clamp01(speckle * speckle * 0.4f * scan + blips[static_cast<size_t>(y) * kSize + x]);
+            image.Set(x, y, {l, l, l, 1});
+        }
     return image;
 }
 
