@@ -27,8 +27,9 @@ HRESULT BlendState::Create(Device& device, const D3D10_BLEND_DESC& desc, ID3D10B
     gl.dstAlpha = BlendFactorForAlpha(desc.DestBlendAlpha);
     gl.equationRGB = BlendOperation(desc.BlendOp);
     gl.equationAlpha = BlendOperation(desc.BlendOpAlpha);
-    if (!gl.srcRGB || !gl.dstRGB || !gl.srcAlpha || !gl.dstAlpha || !gl.equationRGB || !gl.equationAlpha)
-        return E_INVALIDARG;
+    for (GLenum value : {gl.srcRGB, gl.dstRGB, gl.srcAlpha, gl.dstAlpha, gl.equationRGB, gl.equationAlpha})
+        if (value == Unsupported)
+            return E_INVALIDARG;
     for (unsigned i = 0; i < MaxColorTargets; ++i) {
         const UINT8 mask = desc.RenderTargetWriteMask[i];
         if (mask > D3D10_COLOR_WRITE_ENABLE_ALL)

@@ -30,7 +30,7 @@ HRESULT DepthStencilState::Create(Device& device, const D3D10_DEPTH_STENCIL_DESC
     gl.writeMask = desc.DepthWriteMask == D3D10_DEPTH_WRITE_MASK_ALL ? GL_TRUE : GL_FALSE;
     if (gl.test) {
         gl.func = Comparison(desc.DepthFunc);
-        if (!gl.func)
+        if (gl.func == Unsupported)
             return E_INVALIDARG;
     }
     if (!out)

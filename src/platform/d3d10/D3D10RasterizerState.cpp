@@ -1,6 +1,6 @@
-// ID3D10RasterizerState. Winding: the device renders with an upper-left clip origin, so a
-// triangle that Direct3D sees counter-clockwise on screen is clockwise in GL's window
-// coordinates; FrontCounterClockwise TRUE therefore becomes glFrontFace(GL_CW).
+// ID3D10RasterizerState. Winding: GL's upper-left clip origin (glClipControl) flips the sign of
+// the polygon area along with the y axis, so GL's sense of clockwise stays the one seen on the
+// screen, as in Direct3D: FrontCounterClockwise TRUE is glFrontFace(GL_CCW), not its reverse.
 #include "D3D10Device.h"
 #include "D3D10States.h"
 
@@ -30,13 +30,12 @@ HRESULT RasterizerState::Create(Device& device, const D3D10_RASTERIZER_DESC& des
     case D3D10_CULL_BACK: gl.cull = true, gl.cullFace = GL_BACK; break;
     default: return E_INVALIDARG;
     }
-    gl.frontFace = desc.FrontCounterClockwise ? GL_CW : GL_CCW;
+    gl.frontFace = desc.FrontCounterClockwise ? GL_CCW : GL_CW;
     // Without depth clipping Direct3D clamps depth instead, which is GL's depth clamp.
     gl.depthClamp = !desc.DepthClipEnable;
     gl.polygonOffset = desc.DepthBias != 0 || desc.SlopeScaledDepthBias != 0;
     gl.offsetFactor = desc.SlopeScaledDepthBias;
     gl.offsetUnits = static_cast<float>(desc.DepthBias);
-    gl.offsetClamp = desc.DepthBiasClamp;
     if (!out)
         return S_FALSE;
     *out = new RasterizerState(device, desc, gl);

@@ -45,7 +45,7 @@ HRESULT SamplerState::Create(Device& device, const D3D10_SAMPLER_DESC& desc, ID3
 {
     const GLenum wrapS = AddressMode(desc.AddressU), wrapT = AddressMode(desc.AddressV),
                  wrapR = AddressMode(desc.AddressW);
-    if (!KnownFilter(desc.Filter) || !wrapS || !wrapT || !wrapR || desc.MaxAnisotropy > MaxAnisotropy ||
+    if (!KnownFilter(desc.Filter) || wrapS == Unsupported || wrapT == Unsupported || wrapR == Unsupported || desc.MaxAnisotropy > MaxAnisotropy ||
         desc.MinLOD > desc.MaxLOD)
         return E_INVALIDARG;
     if (!out)

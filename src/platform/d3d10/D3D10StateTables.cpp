@@ -13,11 +13,11 @@ template <class Table, class Enum>
 GLenum Lookup(const Table& table, Enum value)
 {
     const auto index = static_cast<size_t>(value);
-    return index < table.size() ? table[index] : 0;
+    return index < table.size() ? table[index] : Unsupported;
 }
 
 constexpr std::array<GLenum, D3D10_BLEND_INV_BLEND_FACTOR + 1> blendFactors{
-    0,                           // 0: not a blend factor
+    Unsupported,                 // 0: not a blend factor
     GL_ZERO,                     // D3D10_BLEND_ZERO
     GL_ONE,                      // D3D10_BLEND_ONE
     GL_SRC_COLOR,                // D3D10_BLEND_SRC_COLOR
@@ -29,32 +29,32 @@ constexpr std::array<GLenum, D3D10_BLEND_INV_BLEND_FACTOR + 1> blendFactors{
     GL_DST_COLOR,                // D3D10_BLEND_DEST_COLOR
     GL_ONE_MINUS_DST_COLOR,      // D3D10_BLEND_INV_DEST_COLOR
     GL_SRC_ALPHA_SATURATE,       // D3D10_BLEND_SRC_ALPHA_SAT
-    0,                           // 12: unused
-    0,                           // 13: unused
+    Unsupported,                 // 12: unused
+    Unsupported,                 // 13: unused
     GL_CONSTANT_COLOR,           // D3D10_BLEND_BLEND_FACTOR
     GL_ONE_MINUS_CONSTANT_COLOR, // D3D10_BLEND_INV_BLEND_FACTOR
 };
 
 constexpr std::array<GLenum, D3D10_BLEND_OP_MAX + 1> blendOperations{
-    0, GL_FUNC_ADD, GL_FUNC_SUBTRACT, GL_FUNC_REVERSE_SUBTRACT, GL_MIN, GL_MAX,
+    Unsupported, GL_FUNC_ADD, GL_FUNC_SUBTRACT, GL_FUNC_REVERSE_SUBTRACT, GL_MIN, GL_MAX,
 };
 
 constexpr std::array<GLenum, D3D10_COMPARISON_ALWAYS + 1> comparisons{
-    0, GL_NEVER, GL_LESS, GL_EQUAL, GL_LEQUAL, GL_GREATER, GL_NOTEQUAL, GL_GEQUAL, GL_ALWAYS,
+    Unsupported, GL_NEVER, GL_LESS, GL_EQUAL, GL_LEQUAL, GL_GREATER, GL_NOTEQUAL, GL_GEQUAL, GL_ALWAYS,
 };
 
 constexpr std::array<GLenum, D3D10_TEXTURE_ADDRESS_MIRROR_ONCE + 1> addressModes{
-    0, GL_REPEAT, GL_MIRRORED_REPEAT, GL_CLAMP_TO_EDGE, GL_CLAMP_TO_BORDER, GL_MIRROR_CLAMP_TO_EDGE,
+    Unsupported, GL_REPEAT, GL_MIRRORED_REPEAT, GL_CLAMP_TO_EDGE, GL_CLAMP_TO_BORDER, GL_MIRROR_CLAMP_TO_EDGE,
 };
 
 constexpr std::array<GLenum, D3D10_PRIMITIVE_TOPOLOGY_TRIANGLESTRIP_ADJ + 1> primitiveModes{
-    0,                            // undefined
+    Unsupported,                  // undefined
     GL_POINTS,                    // POINTLIST
     GL_LINES,                     // LINELIST
     GL_LINE_STRIP,                // LINESTRIP
     GL_TRIANGLES,                 // TRIANGLELIST
     GL_TRIANGLE_STRIP,            // TRIANGLESTRIP
-    0, 0, 0, 0,                   // 6 to 9: unused
+    Unsupported, Unsupported, Unsupported, Unsupported, // 6 to 9: unused
     GL_LINES_ADJACENCY,           // LINELIST_ADJ
     GL_LINE_STRIP_ADJACENCY,      // LINESTRIP_ADJ
     GL_TRIANGLES_ADJACENCY,       // TRIANGLELIST_ADJ
@@ -71,7 +71,7 @@ GLenum BlendFactorForAlpha(D3D10_BLEND blend)
     case D3D10_BLEND_SRC_COLOR:
     case D3D10_BLEND_INV_SRC_COLOR:
     case D3D10_BLEND_DEST_COLOR:
-    case D3D10_BLEND_INV_DEST_COLOR: return 0;
+    case D3D10_BLEND_INV_DEST_COLOR: return Unsupported;
     default: return BlendFactor(blend);
     }
 }

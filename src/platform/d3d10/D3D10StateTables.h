@@ -1,5 +1,6 @@
-// Direct3D 10 enumeration values to GL, one checked table each. 0 marks a value that GL cannot
-// express or that this layer does not support: the state object is then rejected.
+// Direct3D 10 enumeration values to GL, one checked table each. Unsupported marks a value that GL
+// cannot express or that this layer does not support: the state object is then rejected.
+// (Not 0: GL_ZERO is a blend factor.)
 #pragma once
 
 #include "d3d10.h"
@@ -8,6 +9,8 @@
 
 namespace D3D10GL
 {
+
+constexpr GLenum Unsupported = ~GLenum(0);
 
 GLenum BlendFactor(D3D10_BLEND blend);
 GLenum BlendFactorForAlpha(D3D10_BLEND blend); // the colour factors are invalid for alpha

@@ -65,7 +65,7 @@ bool ValidShape(Texture::Shape& shape, const TextureFormat& format, const D3D10_
     const bool depthTarget = shape.bindFlags & D3D10_BIND_DEPTH_STENCIL;
     if (format.depth != depthTarget && shape.usage != D3D10_USAGE_STAGING)
         return false;
-    if (depthTarget && (shape.dimension != D3D10_RESOURCE_DIMENSION_TEXTURE2D || shape.bindFlags != depthTarget))
+    if (depthTarget && (shape.dimension != D3D10_RESOURCE_DIMENSION_TEXTURE2D || shape.bindFlags != D3D10_BIND_DEPTH_STENCIL))
         return false;
     return ValidUsage(shape, initialData);
 }

@@ -18,7 +18,7 @@ namespace D3D10GL
 bool Device::PrepareDraw(GLenum* mode)
 {
     *mode = PrimitiveMode(topology);
-    if (!*mode || !vertexShader)
+    if (*mode == Unsupported || !vertexShader)
         return false;
     if (dirty & DirtyPipeline)
         ApplyPipeline();

@@ -127,9 +127,9 @@ void GLStateCache::Apply(const RasterizerGL& wanted)
         Enable(GL_DEPTH_CLAMP, wanted.depthClamp);
     if (rasterizer.polygonOffset != wanted.polygonOffset)
         Enable(GL_POLYGON_OFFSET_FILL, wanted.polygonOffset);
-    if (rasterizer.offsetFactor != wanted.offsetFactor || rasterizer.offsetUnits != wanted.offsetUnits ||
-        rasterizer.offsetClamp != wanted.offsetClamp)
-        GL_CALL(glPolygonOffsetClamp(wanted.offsetFactor, wanted.offsetUnits, wanted.offsetClamp));
+    // DepthBiasClamp needs GL 4.6 (glPolygonOffsetClamp), which the GL 4.5 library does not export.
+    if (rasterizer.offsetFactor != wanted.offsetFactor || rasterizer.offsetUnits != wanted.offsetUnits)
+        GL_CALL(glPolygonOffset(wanted.offsetFactor, wanted.offsetUnits));
     rasterizer = wanted;
 }
 

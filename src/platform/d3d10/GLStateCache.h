@@ -32,7 +32,7 @@ struct RasterizerGL
     GLenum polygonMode = GL_FILL;
     bool depthClamp = false;
     bool polygonOffset = false;
-    float offsetFactor = 0, offsetUnits = 0, offsetClamp = 0;
+    float offsetFactor = 0, offsetUnits = 0;
 };
 
 struct DepthGL
