@@ -233,6 +233,8 @@ TEST_F(CompilerFixture, BadSourcesNameTheirFileAndLine)
         {"rows 100\n5 0 0 0 -20 0 0 45 linear\n", media::CompileCamera, ":2: write yaw and pitch as 0"},
         {"5 0 0 0 0 0 0 45 linear\n", media::CompileCamera, ":1: expected 'rows <count>'"},
         {"rows 100\n5 0 0 0 0 0 0 45 linear cut 1 2 3\n", media::CompileCamera, ":2: expected"},
+        {"rows 100\n5 0 0 0 0 0 0 45 spline\n9 1 1 1 1 1 1 45 linear cut 0 0 0 0 0 0 45\n", media::CompileCamera, ":3: a spline"},
+        {"rows 100\n9 1 1 1 1 1 1 45 spline cut 0 0 0 0 0 0 45\n", media::CompileCamera, ":2: a spline"},
     };
     for (const Case& c : cases) {
         std::string path = Write(c.text);
@@ -247,7 +249,7 @@ TEST_F(CompilerFixture, BadSourcesNameTheirFileAndLine)
 
 TEST_F(CompilerFixture, CameraCutKeepsBothValueSets)
 {
-    std::string source = Write("rows 64\n0 1 2 3 4 5 6 45 spline\n32 10 20 30 40 50 60 50 smooth cut 7 8 9 10 11 12 13\n");
+    std::string source = Write("rows 64\n0 1 2 3 4 5 6 45 smooth\n32 10 20 30 40 50 60 50 smooth cut 7 8 9 10 11 12 13\n");
     std::vector<uint8_t> bytes = media::CompileCamera(source);
     ASSERT_EQ(bytes.size(), 8u + 2 * 64);
     CameraKey second;

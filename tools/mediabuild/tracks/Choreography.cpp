@@ -81,6 +81,7 @@ std::vector<uint8_t> CompileCamera(const std::string& sourcePath)
     out.Int(static_cast<int32_t>(rowCount));
     out.Int(static_cast<int32_t>(lines.size() - 1));
     int64_t previous = -1;
+    bool previousIsSpline = false;
     for (size_t i = 1; i < lines.size(); ++i) {
         const SourceLine& line = lines[i];
         std::vector<std::string> words = SplitWords(line.text);
@@ -100,7 +101,14 @@ std::vector<uint8_t> CompileCamera(const std::string& sourcePath)
         out.Int(static_cast<int32_t>(row));
         for (float v : outgoing) out.Float(v);
         for (float v : incoming) out.Float(v);
-        out.Int(ParseKind(sourcePath, line.number, words[8], {"step", "linear", "smooth", "spline"}, 1));
+        int kind = ParseKind(sourcePath, line.number, words[8], {"step", "linear", "smooth", "spline"}, 1);
+        // A spline bends by the keys on either side of its segment; across a cut those belong to
+        // another shot, and the camera would swing far out of both.
+        constexpr int kSpline = 4;
+        if (cut && (kind == kSpline || previousIsSpline))
+            Fail(sourcePath, line.number, "a spline may not start at a cut or end at one; use smooth");
+        previousIsSpline = kind == kSpline;
+        out.Int(kind);
     }
     return out.bytes;
 }

@@ -5,7 +5,8 @@
 // Camera source (content/camera/path.txt): first "rows <count>", then one key per line:
 //   <row> <x> <y> <z> <yaw> <pitch> <roll> <fov> <kind> [cut <x> <y> <z> <yaw> <pitch> <roll> <fov>]
 //   kind: step, linear, smooth or spline. The seven values are where the camera leaves the key; after
-//   "cut" come the values it arrives at, so the picture jumps at that row.
+//   "cut" come the values it arrives at, so the picture jumps at that row. A spline segment may
+//   neither start nor end at a cut (it would bend towards the other shot).
 // Rows must increase from line to line. '#' starts a comment. Errors name the file and line.
 // Does not evaluate the curves: the demo does.
 #pragma once
