@@ -218,20 +218,18 @@ TEST(ShaderCompiler, FailureCarriesTheCompilersMessage)
     EXPECT_NE(std::string::npos, badProfile.messages.find("ps_5_0"));
 }
 
-TEST(ShaderCompiler, RefusesIntegerConstantsWithAMessage)
+TEST(ShaderCompiler, RefusesIntegerConstantsInsideStructsWithAMessage)
 {
-    // GL keeps each constant buffer as vec4s: an int, uint or bool constant could not be read.
-    for (const char* type : {"int", "uint", "bool", "int2"})
-    {
-        Compiled compiled;
-        Compile(&compiled,
-                std::string("cbuffer Params { float4 a; ") + type +
-                    " Passes; };\nfloat4 psMain() : SV_Target { return a * (float)Passes; }",
-                "psMain", "ps_4_0");
-        EXPECT_TRUE(FAILED(compiled.result)) << type;
-        EXPECT_NE(std::string::npos, compiled.messages.find("Params")) << compiled.messages;
-        EXPECT_NE(std::string::npos, compiled.messages.find("Passes")) << compiled.messages;
-    }
+    // GL keeps each constant buffer as vec4s; integers are stored as floats and reinterpreted
+    // where they are read, which is not done inside a struct.
+    Compiled compiled;
+    Compile(&compiled,
+            "struct S { float4 a; int Passes; };\ncbuffer Params { S s; };\n"
+            "float4 psMain() : SV_Target { return s.a * (float)s.Passes; }",
+            "psMain", "ps_4_0");
+    EXPECT_TRUE(FAILED(compiled.result));
+    EXPECT_NE(std::string::npos, compiled.messages.find("Params")) << compiled.messages;
+    EXPECT_NE(std::string::npos, compiled.messages.find("Passes")) << compiled.messages;
 }
 
 TEST(ShaderCompiler, ErrorBlobIsTerminatedText)

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <bit>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -234,6 +235,16 @@ const ValueCase valueCases[] = {
      "float4(arr[1].p.y, arr[1].q, e2, e0)",
      {{"e0", {1}, 4}, {"arr", {10, 11, 12, 13, 20, 21, 22, 23}, 4}, {"e2", {5}, 4}},
      {21, 23, 5, 1}},
+    {"int, uint, bool and int vector and array constants, kept as their bits",
+     "cbuffer C { float4 a; int n; uint u; bool b; int2 v; int arr[3]; };",
+     "float4(n, u, b ? 1 : 0, v.y + arr[2]) + a",
+     {{"a", {0, 0, 0, 0}, 4},
+      {"n", {std::bit_cast<float>(-3)}, 4},
+      {"u", {std::bit_cast<float>(7u)}, 4},
+      {"b", {std::bit_cast<float>(1u)}, 4},
+      {"v", {std::bit_cast<float>(5), std::bit_cast<float>(9)}, 4},
+      {"arr", {std::bit_cast<float>(1), std::bit_cast<float>(2), std::bit_cast<float>(11)}, 16}},
+     {-3, 7, 1, 20}},
     {"an array of 1024 floats",
      "cbuffer C { float Random[1024]; float Time; };",
      "float4(Random[0], Random[511], Random[1023], Time)",

@@ -141,12 +141,13 @@ bool Packer::Pack(std::string* error)
         if (!HasOffsets(block)) // interface blocks such as gl_PerVertex have no layout
             continue;
         LayOutStruct(block);
-        // The GL side keeps each constant buffer as an array of vec4, which holds floats only.
+        // The GL side keeps each constant buffer as an array of vec4, which holds floats only;
+        // integers that StoreIntegerConstantsAsFloats could not convert are refused here.
         if (integerMember)
         {
             std::string name = names[block] == "$Global" ? "$Globals" : names[block];
             *error = "constant buffer " + name + ": " + memberNames[*integerMember] +
-                     " is not made of floats (int, uint and bool constants are not supported)";
+                     " is an integer constant in a form that cannot be stored as floats (inside a struct)";
             return false;
         }
     }

@@ -15,8 +15,9 @@
 namespace D3D10GL
 {
 
-// False with *error when the module cannot be read, or when a constant buffer holds int, uint or
-// bool constants: the GL side keeps constant buffers as arrays of vec4, which hold floats only.
+// False with *error when the module cannot be read, or when a constant buffer still holds an
+// integer constant (one that StoreIntegerConstantsAsFloats could not convert): the GL side keeps
+// constant buffers as arrays of vec4, which hold floats only.
 bool ApplyDirect3DPacking(std::vector<std::uint32_t>* spirv, std::string* error);
 
 } // namespace D3D10GL
