@@ -48,7 +48,8 @@ void CheckCall(const char* call, const char* file, int line)
 static void APIENTRY PrintDebugMessage(GLenum, GLenum type, GLuint, GLenum severity, GLsizei, const GLchar* message,
                                          const void*)
 {
-    if (severity == GL_DEBUG_SEVERITY_NOTIFICATION)
+    // Portability remarks (severity low) would drown the messages that matter.
+    if (type != GL_DEBUG_TYPE_ERROR && severity != GL_DEBUG_SEVERITY_HIGH && severity != GL_DEBUG_SEVERITY_MEDIUM)
         return;
     std::fprintf(stderr, "GL debug (%s): %s\n", type == GL_DEBUG_TYPE_ERROR ? "error" : "note", message);
 }

@@ -1,0 +1,148 @@
+// Geometry shaders and stream output through the Direct3D 10 stand-in: points expanded to quads,
+// and a particle update ping-ponged between two buffers with the results read back.
+#include "GpuFixture.h"
+
+using namespace GpuTest;
+
+namespace
+{
+
+class GeometryTest : public GpuFixture
+{
+protected:
+    void SetUp() override
+    {
+        GpuFixture::SetUp();
+        D3D10_RASTERIZER_DESC desc{D3D10_FILL_SOLID, D3D10_CULL_NONE, FALSE, 0, 0, 0, TRUE, FALSE, FALSE, FALSE};
+        ID3D10RasterizerState* state = nullptr;
+        ASSERT_EQ(S_OK, device->CreateRasterizerState(&desc, &state));
+        device->RSSetState(Keep(state));
+    }
+};
+
+TEST_F(GeometryTest, GeometryShaderTurnsPointsIntoQuads)
+{
+    const Shaders s = MakeShaders(R"(
+struct VSOut { float4 center : CENTER; };
+VSOut vsMain(float2 pos : POSITION) { VSOut o; o.center = float4(pos, 0.5, 1); return o; }
+struct GSOut { float4 pos : SV_Position; float4 color : COLOR; };
+[maxvertexcount(4)]
+void gsMain(point VSOut input[1], inout TriangleStream<GSOut> stream)
+{
+    const float2 corners[4] = { float2(-0.25, 0.25), float2(0.25, 0.25), float2(-0.25, -0.25), float2(0.25, -0.25) };
+    for (int i = 0; i < 4; ++i) {
+        GSOut o;
+        o.pos = input[0].center + float4(corners[i], 0, 0);
+        o.color = float4(1, 1, 0, 1);
+        stream.Append(o);
+    }
+}
+float4 psMain(GSOut i) : SV_Target { return i.color; }
+)",
+                                  true);
+    ASSERT_TRUE(s.gs);
+    Bind(s);
+    device->IASetInputLayout(
+        MakeLayout({{"POSITION", 0, DXGI_FORMAT_R32G32_FLOAT, 0, 0, D3D10_INPUT_PER_VERTEX_DATA, 0}}, s.vsCode));
+    const std::vector<std::array<float, 2>> points{{-0.5f, 0.5f}, {0.5f, -0.5f}};
+    SetVertexBuffer(0, MakeVertexBuffer(points), 8);
+    device->IASetPrimitiveTopology(D3D10_PRIMITIVE_TOPOLOGY_POINTLIST);
+    Clear(backBufferView, 0, 0, 0, 1);
+    device->Draw(2, 0);
+
+    const Image image = ReadBackBuffer();
+    const Rgba8 yellow{255, 255, 0, 255}, black{0, 0, 0, 255};
+    EXPECT_EQ(yellow, image.Rgba(16, 16)) << "quad around the first point, top left";
+    EXPECT_EQ(yellow, image.Rgba(48, 48)) << "quad around the second point, bottom right";
+    EXPECT_EQ(black, image.Rgba(48, 16));
+    EXPECT_EQ(black, image.Rgba(16, 48));
+    EXPECT_EQ(black, image.Rgba(16, 5)) << "the quads are half a quadrant wide";
+
+    // A program without a geometry shader clears the stage: the points draw as points again.
+    device->GSSetShader(nullptr);
+    Clear(backBufferView, 0, 0, 0, 1);
+    device->Draw(2, 0);
+    EXPECT_EQ(black, ReadBackBuffer().Rgba(16, 16));
+}
+
+struct Particle
+{
+    float position[3];
+    float velocity[3];
+    float age;
+};
+
+TEST_F(GeometryTest, StreamOutputPingPongsBetweenTwoBuffers)
+{
+    const std::string source = R"(
+cbuffer Step { float Seconds; };
+struct P { float3 pos : POSITION; float3 vel : VELOCITY; float age : AGE; };
+P vsMain(P p) { return p; }
+[maxvertexcount(1)]
+void gsMain(point P input[1], inout PointStream<P> stream)
+{
+    P o = input[0];
+    o.pos += o.vel * Seconds;
+    o.age += 1;
+    stream.Append(o);
+}
+float4 psMain() : SV_Target { return 1; }
+)";
+    ID3D10Blob* vsCode = Compile(source, "vsMain", "vs_4_0");
+    ID3D10Blob* gsCode = Compile(source, "gsMain", "gs_4_0");
+    ASSERT_TRUE(vsCode && gsCode);
+    ID3D10VertexShader* vs = nullptr;
+    ASSERT_EQ(S_OK, device->CreateVertexShader(vsCode->GetBufferPointer(), vsCode->GetBufferSize(), &vs));
+    Keep(vs);
+    const D3D10_SO_DECLARATION_ENTRY declaration[] = {
+        {"POSITION", 0, 0, 3, 0}, {"VELOCITY", 0, 0, 3, 0}, {"AGE", 0, 0, 1, 0}};
+    ID3D10GeometryShader* gs = nullptr;
+    ASSERT_EQ(S_OK, device->CreateGeometryShaderWithStreamOutput(gsCode->GetBufferPointer(), gsCode->GetBufferSize(),
+                                                                 declaration, 3, sizeof(Particle), &gs));
+    Keep(gs);
+    device->VSSetShader(vs);
+    device->GSSetShader(gs);
+    device->PSSetShader(nullptr);
+    device->IASetInputLayout(MakeLayout({{"POSITION", 0, DXGI_FORMAT_R32G32B32_FLOAT, 0, 0, D3D10_INPUT_PER_VERTEX_DATA, 0},
+                                         {"VELOCITY", 0, DXGI_FORMAT_R32G32B32_FLOAT, 0, 12, D3D10_INPUT_PER_VERTEX_DATA, 0},
+                                         {"AGE", 0, DXGI_FORMAT_R32_FLOAT, 0, 24, D3D10_INPUT_PER_VERTEX_DATA, 0}},
+                                        vsCode));
+    device->IASetPrimitiveTopology(D3D10_PRIMITIVE_TOPOLOGY_POINTLIST);
+    const float seconds[4] = {0.5f, 0, 0, 0};
+    ID3D10Buffer* step = MakeBuffer(D3D10_BIND_CONSTANT_BUFFER, seconds, sizeof(seconds));
+    device->GSSetConstantBuffers(0, 1, &step);
+
+    std::vector<Particle> particles;
+    for (int i = 0; i < 5; ++i)
+        particles.push_back({{float(i), 0, 0}, {1, float(i), -2}, 0});
+    ID3D10Buffer* source_ = MakeVertexBuffer(particles, D3D10_BIND_STREAM_OUTPUT);
+    ID3D10Buffer* target = MakeBuffer(D3D10_BIND_VERTEX_BUFFER | D3D10_BIND_STREAM_OUTPUT, nullptr,
+                                      UINT(particles.size() * sizeof(Particle)));
+    Clear(backBufferView, 0.25f, 0.5f, 0.75f, 1);
+
+    const int steps = 4;
+    for (int i = 0; i < steps; ++i) {
+        const UINT offset = 0;
+        device->SOSetTargets(1, &target, &offset);
+        SetVertexBuffer(0, source_, sizeof(Particle));
+        device->Draw(UINT(particles.size()), 0);
+        device->SOSetTargets(0, nullptr, nullptr);
+        SetVertexBuffer(0, nullptr, 0);
+        std::swap(source_, target);
+    }
+
+    const std::vector<std::uint8_t> bytes = ReadBuffer(source_);
+    ASSERT_EQ(particles.size() * sizeof(Particle), bytes.size());
+    for (size_t i = 0; i < particles.size(); ++i) {
+        Particle p;
+        std::memcpy(&p, &bytes[i * sizeof(Particle)], sizeof p);
+        EXPECT_FLOAT_EQ(float(i) + 2.0f, p.position[0]) << "particle " << i;
+        EXPECT_FLOAT_EQ(2.0f * float(i), p.position[1]) << "particle " << i;
+        EXPECT_FLOAT_EQ(-4.0f, p.position[2]) << "particle " << i;
+        EXPECT_FLOAT_EQ(-2.0f, p.velocity[2]) << "particle " << i;
+        EXPECT_FLOAT_EQ(float(steps), p.age) << "particle " << i;
+    }
+    EXPECT_EQ((Rgba8{64, 128, 191, 255}), ReadBackBuffer().Rgba(32, 32)) << "stream output draws no pixels";
+}
+
+} // namespace
