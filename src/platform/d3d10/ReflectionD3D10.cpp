@@ -1,6 +1,7 @@
 // ID3D10ShaderReflection over a code blob: the Direct3D view of ShaderInterface. Names handed
 // out point into the reflection object and live as long as it does.
 // Does not: report instruction statistics (those counts are 0).
+#include "ComObject.h"
 #include "D3D10Compiler.h"
 #include "ShaderInterface.h"
 
@@ -74,22 +75,13 @@ private:
     Variable missing{nullptr};
 };
 
-class Reflection final : public ID3D10ShaderReflection
+class Reflection final : public ComObject<ID3D10ShaderReflection>
 {
 public:
     explicit Reflection(ShaderInterface shaderInterface) : shader(std::move(shaderInterface))
     {
         for (const ReflectedConstantBuffer& b : shader.constantBuffers)
             buffers.emplace_back(&b);
-    }
-
-    ULONG AddRef() override { return ++references; }
-    ULONG Release() override
-    {
-        ULONG left = --references;
-        if (left == 0)
-            delete this;
-        return left;
     }
 
     HRESULT GetDesc(D3D10_SHADER_DESC* desc) override
@@ -187,7 +179,6 @@ private:
     ShaderInterface shader;
     std::vector<ConstantBuffer> buffers;
     ConstantBuffer missing{nullptr};
-    ULONG references = 1;
 };
 
 } // namespace

@@ -1,5 +1,6 @@
 // ID3D10Blob and the packing of code blobs (see ShaderBlob.h).
 #include "ShaderBlob.h"
+#include "ComObject.h"
 
 #include <cstring>
 
@@ -9,25 +10,16 @@ namespace D3D10GL
 namespace
 {
 
-class Blob final : public ID3D10Blob
+class Blob final : public ComObject<ID3D10Blob>
 {
 public:
     explicit Blob(std::size_t size) : bytes(size) {}
 
-    ULONG AddRef() override { return ++references; }
-    ULONG Release() override
-    {
-        ULONG left = --references;
-        if (left == 0)
-            delete this;
-        return left;
-    }
     LPVOID GetBufferPointer() override { return bytes.data(); }
     SIZE_T GetBufferSize() override { return bytes.size(); }
 
 private:
     std::vector<unsigned char> bytes;
-    ULONG references = 1;
 };
 
 constexpr char codeMagic[4] = {'S', 'M', 'S', 'V'};
