@@ -462,7 +462,7 @@ TEST_F(ShaderProgramTest, TexturesAndSamplersMeetOnTheReportedUnits)
     glDeleteSamplers(1, &sampler);
 }
 
-TEST_F(ShaderProgramTest, GLFailuresComeBackAsText)
+TEST_F(ShaderProgramTest, FailuresComeBackAsText)
 {
     // More vertex inputs than GL has attributes: HLSL accepts it, GL refuses it.
     std::string inputs, sum;
@@ -480,6 +480,14 @@ TEST_F(ShaderProgramTest, GLFailuresComeBackAsText)
     code->Release();
     EXPECT_NE(std::string::npos, error.find("GLSL")) << error;
     EXPECT_NE(std::string::npos, error.find("#version 450")) << "the generated source comes along: " << error;
+
+    // A constant buffer past b15 would take the next stage's binding.
+    code = Compile("cbuffer Far : register(b16) { float4 c; }; float4 psMain() : SV_Target { return c; }",
+                   "psMain", "ps_4_0");
+    ASSERT_NE(nullptr, code);
+    EXPECT_EQ(nullptr, BuildShaderProgram(code->GetBufferPointer(), code->GetBufferSize(), &error));
+    code->Release();
+    EXPECT_NE(std::string::npos, error.find("b16")) << error;
 }
 
 const char* particleShader = R"(

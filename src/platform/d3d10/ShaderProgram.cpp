@@ -76,10 +76,17 @@ void CollectVertexInputs(const ShaderInterface& shader, std::vector<InputParamet
 // Each constant buffer becomes a plain array of vec4 (SPIRV-Cross rewrites every access to
 // index it), which WrapConstantBuffers then puts into a std140 block: the bytes of the buffer
 // are used exactly as Direct3D packed them.
-void FlattenConstantBuffers(spvc_compiler compiler, const ShaderInterface& shader, ShaderProgram* program)
+bool FlattenConstantBuffers(spvc_compiler compiler, const ShaderInterface& shader, ShaderProgram* program,
+                            std::string* error)
 {
     for (const ReflectedConstantBuffer& b : shader.constantBuffers)
     {
+        if (b.slot >= SlotsPerStage) // its binding would be another stage's
+        {
+            *error = "constant buffer " + b.name + " is in b" + std::to_string(b.slot) + ", past b" +
+                     std::to_string(SlotsPerStage - 1);
+            return false;
+        }
         spvc_compiler_set_name(compiler, b.typeId, ConstantBufferName(b.slot).c_str());
         spvc_compiler_flatten_buffer_block(compiler, b.id);
         size_t declared = 0;
@@ -91,6 +98,7 @@ void FlattenConstantBuffers(spvc_compiler compiler, const ShaderInterface& shade
         slot.byteSize = std::max<unsigned>(b.size, (static_cast<unsigned>(declared) + 15) / 16 * 16);
         program->constantBuffers.push_back(slot);
     }
+    return true;
 }
 
 bool WrapConstantBuffers(const ShaderProgram& program, std::string* glsl, std::string* error)
@@ -356,9 +364,9 @@ std::unique_ptr<ShaderProgram> Build(const void* code, std::size_t size,
         return nullptr;
 
     spvc_compiler compiler = cross.Get();
-    FlattenConstantBuffers(compiler, shader, program.get());
     std::string glsl;
-    if (!CombineSamplers(compiler, shader, program.get(), error) ||
+    if (!FlattenConstantBuffers(compiler, shader, program.get(), error) ||
+        !CombineSamplers(compiler, shader, program.get(), error) ||
         !LocateVaryings(compiler, shader, error) || !EmitGlsl(compiler, &glsl, error) ||
         !WrapConstantBuffers(*program, &glsl, error))
         return nullptr;

@@ -2,11 +2,12 @@
 // program (GLSL 4.50) and says how Direct3D's bindings map onto it, so that the device can bind
 // by Direct3D slot and match vertex inputs by semantic.
 // Mapping rules, the same for every program built here:
-// - Constant buffer b# of stage s is the uniform block at GL binding ConstantBufferBinding(s, #),
-//   declared as std140 `vec4` arrays, so a buffer holding Direct3D's packing is used as it is.
-// - Each texture/sampler pair that a stage uses is one combined sampler on its own texture unit
-//   (see CombinedSampler); the device binds the texture of slot t# and the sampler of slot s#
-//   to that unit.
+// - Constant buffer b# (b0 to b15) of stage s is the uniform block at GL binding
+//   ConstantBufferBinding(s, #), declared as std140 `vec4` arrays, so a buffer holding Direct3D's
+//   packing is used as it is.
+// - Each texture/sampler pair that a stage uses is one combined sampler on its own texture unit,
+//   s * SlotsPerStage + the pair's number in the stage (at most 16 pairs; see CombinedSampler);
+//   the device binds the texture of slot t# and the sampler of slot s# to that unit.
 // - Varyings between stages are located by semantic name (without regard to case) and index,
 //   so any vertex, geometry and pixel programs whose semantics agree work together in a pipeline.
 //   SV_Position is gl_Position / gl_FragCoord, SV_TargetN is fragment output N.
