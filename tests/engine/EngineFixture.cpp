@@ -129,8 +129,7 @@ bool Near(const Rgba& a, const Rgba& b, int tolerance)
 Bytes ReadTexture(ID3D10Texture2D* texture)
 {
     D3D10_TEXTURE2D_DESC desc{};
-    texture->GetDesc(&desc);
-    desc.MipLevels = 1;
+    texture->GetDesc(&desc); // the copy needs the whole mip chain; level 0 is read
     desc.Usage = D3D10_USAGE_STAGING;
     desc.BindFlags = 0;
     desc.CPUAccessFlags = D3D10_CPU_ACCESS_READ;

@@ -16,6 +16,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 
 namespace
@@ -151,7 +152,10 @@ TEST(ReferencePicture, TexturedModelThroughADrawableScene)
     if (const char* regenerate = std::getenv("SALTMARSH_REGENERATE_REFERENCES"); regenerate && *regenerate == '1')
     {
         Bytes png = Png(64, 64, 6, picture);
-        std::ofstream(reference, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), png.size());
+        std::filesystem::create_directories(ENGINE_REFERENCE_DIR);
+        std::ofstream file(reference, std::ios::binary);
+        file.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+        ASSERT_TRUE(file.good()) << "could not write " << reference;
         GTEST_SKIP() << "reference rewritten: " << reference;
     }
     int width = 0, height = 0;
