@@ -81,9 +81,8 @@ TEST(Mp3Stream, APartOfAFileOrAFileInMemoryDecodesLikeTheFile)
 {
     FixedStepSession session(60);
     std::vector<unsigned char> bytes = ReadBytes(Mp3File(kTone44));
-    std::vector<unsigned char> padded(100, 0x55);
-    padded.insert(padded.end(), bytes.begin(), bytes.end());
-    padded.resize(padded.size() + 50, 0x55);
+    std::vector<unsigned char> padded(100 + bytes.size() + 50, 0x55);
+    std::copy(bytes.begin(), bytes.end(), padded.begin() + 100);
     std::string paddedFile = WriteFile("padded.bin", padded);
 
     audio::Stream fromPart = audio::StreamCreateFile(false, paddedFile.c_str(), 100, bytes.size(), 0);

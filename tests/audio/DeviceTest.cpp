@@ -45,15 +45,18 @@ std::ptrdiff_t FindFrame(const std::vector<std::int16_t>& output, const audio::P
 class DiskDevice : public ::testing::Test
 {
 protected:
-    explicit DiskDevice(const char* file = "device-out.raw") : path(file)
+    // One output file per test, so that tests running side by side do not share one.
+    DiskDevice() : DiskDevice(std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + ".raw") {}
+    explicit DiskDevice(const std::string& file) : path(file)
     {
         setenv("SDL_AUDIODRIVER", "disk", 1);
-        setenv("SDL_DISKAUDIOFILE", file, 1);
+        setenv("SDL_DISKAUDIOFILE", path.c_str(), 1);
     }
     ~DiskDevice() override
     {
         unsetenv("SDL_AUDIODRIVER");
         unsetenv("SDL_DISKAUDIOFILE");
+        std::remove(path.c_str());
     }
 
     static std::uint64_t FramePosition(audio::Stream stream)
@@ -125,7 +128,6 @@ protected:
         unlink(path.c_str());
         mkfifo(path.c_str(), 0600);
     }
-    ~DiskDevicePipe() override { unlink(path.c_str()); }
 };
 
 struct Arrival

@@ -3,11 +3,14 @@
 #include <lame/lame.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <stdexcept>
+
+#include <unistd.h>
 
 std::vector<std::int16_t> MakeChirp(int rate, int frames)
 {
@@ -108,11 +111,26 @@ std::vector<unsigned char> ReadBytes(const std::string& path)
     return std::vector<unsigned char>((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
 }
 
+// Test cases run as parallel processes: each writes its own copies, and removes them when it ends.
+class ProcessFiles
+{
+public:
+    ~ProcessFiles()
+    {
+        for (auto& [name, path] : paths)
+            std::remove(path.c_str());
+    }
+    std::map<std::string, std::string> paths;
+};
+
 const std::string& Mp3File(const Mp3Recipe& recipe)
 {
-    static std::map<std::string, std::string> written;
-    auto found = written.find(recipe.name);
-    if (found == written.end())
-        found = written.emplace(recipe.name, WriteFile(std::string(recipe.name) + ".mp3", EncodeMp3(recipe))).first;
+    static ProcessFiles written;
+    auto found = written.paths.find(recipe.name);
+    if (found == written.paths.end())
+    {
+        std::string path = std::string(recipe.name) + "." + std::to_string(getpid()) + ".mp3";
+        found = written.paths.emplace(recipe.name, WriteFile(path, EncodeMp3(recipe))).first;
+    }
     return found->second;
 }
