@@ -25,7 +25,8 @@ float3 Underwater(float3 albedo, float3 worldNormal, float viewDepth)
 
 float2 EnvCoord(float3 viewNormal)
 {
-    return viewNormal.xy * float2(0.5, -0.5) + 0.5;
+    // Pictures are stored bottom row first, so v grows upwards like the view-space y.
+    return viewNormal.xy * 0.5 + 0.5;
 }
 
 SceneOutput Shade(float3 albedo, float3 worldNormal, float3 viewNormal, float viewDepth)

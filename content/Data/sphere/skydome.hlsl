@@ -34,7 +34,8 @@ VSOut vsMain(VSIn i)
 float4 psMain(VSOut i) : SV_Target
 {
     float3 d = normalize(i.direction);
-    float3 water = Grad.Sample(MySampler, float2(0.5, 0.5 - d.z * 0.5)).rgb;
+    // Pictures are stored bottom row first: v = 0 is the abyss, v = 1 the surface.
+    float3 water = Grad.Sample(MySampler, float2(0.5, 0.5 + d.z * 0.5)).rgb;
     float2 around = float2(atan2(d.y, d.x) * 0.3183, d.z);
     float motes = Dots.Sample(MySampler, around * 3.0 + float2(Time * 0.01, Time * 0.02)).r;
     motes *= Dots.Sample(MySampler, around * 5.0 - float2(Time * 0.013, 0)).r;

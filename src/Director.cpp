@@ -1,0 +1,87 @@
+#include "Director.h"
+
+#include "EdgeFilter.h"
+#include "PostProcess.h"
+#include "SharedStates.h"
+#include "SkyDome.h"
+#include "System/Globals.h"
+#include "System/RenderTarget2D.h"
+
+#include "DX10Wrapper/GraphicsDevice.h"
+
+#include <Vesk/Camera.h>
+#include <sync/SyncValue.h>
+
+namespace
+{
+float ReadTrack(const char* name, double row) { return GetSyncValue(name, row); }
+} // namespace
+
+Director::Director() : timeline(ReadTrack)
+{
+    CreateSharedStates(g_device->GetDevice());
+    edgeFilter = new EdgeFilter(g_renderWidth, g_renderHeight);
+    skyDome = new SkyDome();
+    postProcess = std::make_unique<PostProcess>();
+}
+
+Director::~Director() = default;
+
+bool Director::Draw()
+{
+    const float black[4] = {0, 0, 0, 1};
+    ID3D10Device* device = g_device->GetDevice();
+    device->ClearRenderTargetView(g_mainTarget->targetView, black);
+    device->ClearDepthStencilView(g_mainTarget->depthView, D3D10_CLEAR_DEPTH, 1.0f, 0);
+    edgeFilter->Clear();
+
+    Demo::TimelineInput input;
+    input.row = g_row;
+    input.time = g_time;
+    const Vesk::Vector3t<float> forward = Vesk::sharedCamera.Forward();
+    const Vesk::Vector3t<float>& position = Vesk::sharedCamera.position;
+    input.cameraPosition = {position.x, position.y, position.z};
+    input.cameraForward = {forward.x, forward.y, forward.z};
+
+    std::size_t count = 0;
+    const auto& steps = timeline.Decide(input, count);
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        if (steps[i].kind == Demo::TimelineStep::Exit)
+            return false;
+        Carry(steps[i]);
+    }
+
+    postProcess->Draw();
+    MoveCamera();
+    return true;
+}
+
+// Effects still to come (the sea models, fish, squid, particles, plants and jellyfish) are called
+// here as they join; until then their steps draw nothing.
+void Director::Carry(const Demo::TimelineStep& step)
+{
+    switch (step.kind)
+    {
+    case Demo::TimelineStep::Compose:
+        edgeFilter->Compose();
+        break;
+    case Demo::TimelineStep::DrawSkyDome:
+        skyDome->Draw();
+        break;
+    default:
+        break;
+    }
+}
+
+void Director::Rewind() { timeline = Demo::Timeline(ReadTrack); }
+
+void Director::MoveCamera()
+{
+    const Demo::CameraTracker::Values v = camera.Evaluate(g_row);
+    Vesk::sharedCamera.position = Vesk::Vector3t<float>(v[0], v[1], v[2]);
+    Vesk::sharedCamera.yaw = v[3];
+    Vesk::sharedCamera.pitch = v[4];
+    Vesk::sharedCamera.roll = v[5];
+    Vesk::sharedCamera.fov = v[6];
+}

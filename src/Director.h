@@ -1,0 +1,35 @@
+// The demo's timeline at work: builds every effect once, in a fixed order (the order decides what
+// the shared random generator hands each effect), and each frame carries out what the timeline
+// decides, hands the picture to post-processing and moves the camera along its recorded path.
+#pragma once
+
+#include "CameraTracker.h"
+#include "Timeline.h"
+
+#include <memory>
+
+class SkyDome;
+class PostProcess;
+
+class Director
+{
+public:
+    Director();
+    ~Director();
+
+    // Draws one frame. Returns false, having drawn nothing more, when the timeline has passed its
+    // end: the caller then ends the run.
+    bool Draw();
+
+    // Starts the timeline again from the top, its one-shot triggers re-armed (for --loop).
+    void Rewind();
+
+private:
+    void Carry(const Demo::TimelineStep& step);
+    void MoveCamera();
+
+    Demo::CameraTracker camera;
+    Demo::Timeline timeline;
+    SkyDome* skyDome = nullptr;
+    std::unique_ptr<PostProcess> postProcess;
+};

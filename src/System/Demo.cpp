@@ -1,0 +1,270 @@
+#include "System/Demo.h"
+
+#include "Director.h"
+#include "System/BassTimer.h"
+#include "System/DemoSettings.h"
+#include "System/FrameGrabber.h"
+#include "System/FrameStats.h"
+#include "System/Globals.h"
+#include "System/LauncherDialog.h"
+#include "System/Letterbox.h"
+#include "System/RenderTarget2D.h"
+#include "System/capture/FrameSink.h"
+#include "System/capture/Progress.h"
+
+#include "DX10Wrapper/GraphicsDevice.h"
+#include "DX10Wrapper/Proxy.h"
+#include "DX10Wrapper/Window.h"
+#include "audio/Audio.h"
+#include "d3d10/DeviceStats.h"
+#include "os/Clock.h"
+#include "os/Displays.h"
+#include "os/Keyboard.h"
+#include "os/Messages.h"
+#include "os/Window.h"
+
+#include <Vesk/Exception.h>
+#include <sync/PlayerDevice.h>
+#include <sync/SyncValue.h>
+
+#include <cmath>
+#include <cstdio>
+#include <memory>
+
+namespace
+{
+constexpr double kRowsPerSecond = 64.0 / 3.0;
+constexpr float kExitThreshold = 10.0f;
+constexpr double kLastRow = 5036.0;
+const char* const kMusicFile = "deepwell.mp3";
+
+double GetSeconds()
+{
+    static const std::int64_t start = os::QueryPerformanceCounter();
+    static const double period = 1.0 / double(os::QueryPerformanceFrequency());
+    return double(os::QueryPerformanceCounter() - start) * period;
+}
+
+bool IsOffline(const Options& options) { return options.mode != Options::Mode::Play; }
+
+// Chooses the display settings: the launcher's, or the command line's when it is skipped.
+bool ChooseSettings(const Options& options)
+{
+    if (!IsOffline(options) && options.launcher && !RunLauncherDialog())
+        return false;
+    if (options.width > 0)
+    {
+        g_settings.width = options.width;
+        g_settings.height = options.height;
+    }
+    if (options.fullscreen)
+        g_settings.fullscreen = *options.fullscreen;
+    if (options.vsync)
+        g_settings.vsync = true;
+    if (IsOffline(options))
+        g_settings.fullscreen = false;
+    return true;
+}
+
+audio::Stream OpenMusic(const Options& options)
+{
+    if (IsOffline(options))
+        audio::UseFixedStepClock(options.fps);
+    if (!audio::Init(audio::kDefaultDevice, 44100, 0, g_window->handle))
+        throw Vesk::Exception("failed to init bass");
+    const audio::Stream stream = audio::StreamCreateFile(false, kMusicFile, 0, 0, audio::kStreamPrescan);
+    if (!stream)
+        throw Vesk::Exception("failed to open music");
+    return stream;
+}
+
+void CreateMainTarget()
+{
+    const Letterbox box = ComputeLetterbox(g_settings.width, g_settings.height, g_settings.fullscreen,
+                                           g_settings.screenAspect);
+    g_settings.screenAspect = box.screenAspect;
+    g_renderWidth = box.renderWidth;
+    g_renderHeight = box.renderHeight;
+    for (int i = 0; i < 4; ++i)
+        g_viewportRect[i] = box.viewportRect[i];
+    g_mainTarget = new RenderTarget2D(g_device->GetDevice(), DXGI_FORMAT_R16G16B16A16_FLOAT, g_renderWidth,
+                                      g_renderHeight, true, true, DXGI_FORMAT_D32_FLOAT);
+}
+
+// Where the music is: the row as a single-precision value, the time in full.
+void ReadMusicClock(audio::Stream stream)
+{
+    const float seconds = float(audio::ChannelBytes2Seconds(stream, audio::ChannelGetPosition(stream, audio::kPosByte)));
+    g_row = double(float(seconds * kRowsPerSecond));
+    g_time = audio::ChannelBytes2Seconds(stream, audio::ChannelGetPosition(stream, audio::kPosByte));
+}
+
+std::unique_ptr<FrameSink> OpenSink(const Options& options, double fromSeconds)
+{
+    if (options.mode == Options::Mode::Capture)
+    {
+        VideoSettings video;
+        video.path = options.outputPath;
+        video.musicPath = kMusicFile;
+        video.musicStart = fromSeconds;
+        video.width = g_settings.width;
+        video.height = g_settings.height;
+        video.fps = options.fps;
+        return OpenVideo(video);
+    }
+    if (options.mode == Options::Mode::Frames)
+        return OpenPngFrames(options.outputPath, int(std::lround(fromSeconds * options.fps)));
+    return nullptr;
+}
+
+class Run
+{
+public:
+    Run(const Options& options, audio::Stream stream) : options(options), stream(stream) {}
+
+    int Play();
+
+private:
+    bool Frame(Director& director);
+    bool UserQuits();
+    bool ReachedEnd();
+    void Record(double frameStart);
+    int Finish();
+
+    const Options& options;
+    audio::Stream stream;
+    std::unique_ptr<FrameSink> sink;
+    std::unique_ptr<FrameGrabber> grabber;
+    std::unique_ptr<Progress> progress;
+    FrameStats stats;
+    int frames = 0;
+    int totalFrames = 0;
+    double previous = 0;
+    double firstFrameAt = -1;
+    double endRow = kLastRow;
+};
+
+int Run::Play()
+{
+    const double fromSeconds = options.fromRow / kRowsPerSecond;
+    if (options.toRow >= 0)
+        endRow = options.toRow;
+    if (IsOffline(options))
+    {
+        sink = OpenSink(options, fromSeconds);
+        if (sink)
+            grabber = std::make_unique<FrameGrabber>(*g_device, g_settings.width, g_settings.height);
+        totalFrames = int((std::min(endRow, kLastRow) - options.fromRow) / kRowsPerSecond * options.fps) + 1;
+        progress = std::make_unique<Progress>(totalFrames, GetSeconds());
+    }
+
+    auto director = std::make_unique<Director>();
+    audio::Start();
+    audio::ChannelPlay(stream, false);
+    if (options.fromRow > 0)
+        audio::ChannelSetPosition(stream, audio::ChannelSeconds2Bytes(stream, fromSeconds), audio::kPosByte);
+    previous = GetSeconds();
+    if (os::IsEscapePressed())
+        return Finish();
+
+    for (;;)
+    {
+        const bool ended = !Frame(*director) || ReachedEnd();
+        if (UserQuits())
+            break;
+        if (ended)
+        {
+            if (!options.loop)
+                break;
+            director->Rewind();
+            audio::ChannelSetPosition(stream, 0, audio::kPosByte);
+        }
+    }
+    return Finish();
+}
+
+// One frame; false when the timeline has passed its end.
+bool Run::Frame(Director& director)
+{
+    const double frameStart = GetSeconds();
+    ReadMusicClock(stream);
+    g_frameDelta = IsOffline(options) ? 1.0f / float(options.fps) : float(frameStart - previous);
+    previous = frameStart;
+    if (!g_syncDevice->Update(float(g_row)))
+        return false;
+    g_device->Clear(0, 0, 0, 0, 1.0f);
+    const UINT64 callsBefore = GetGLCallCount(g_device->GetDevice());
+    if (!director.Draw())
+        return false;
+    if (IsOffline(options))
+        stats.Add(g_row, GetSeconds() - frameStart, long(GetGLCallCount(g_device->GetDevice()) - callsBefore));
+    Record(frameStart);
+    g_device->Present(g_settings.vsync);
+    if (firstFrameAt < 0)
+        firstFrameAt = GetSeconds();
+    audio::Update(0);
+    if (IsOffline(options))
+        audio::StepFrame();
+    return true;
+}
+
+// The window closed or Escape was pressed.
+bool Run::UserQuits() { return !os::PumpMessages() || os::IsEscapePressed(); }
+
+// The music's "Exit" track passed 10, or a recording reached its last row.
+bool Run::ReachedEnd()
+{
+    return GetSyncValue("Exit", g_row) > kExitThreshold || (IsOffline(options) && g_row >= endRow);
+}
+
+void Run::Record(double frameStart)
+{
+    ++frames;
+    if (sink)
+    {
+        const auto& pixels = grabber->Grab();
+        sink->Write(pixels.data(), grabber->Width(), grabber->Height());
+    }
+    if (progress)
+        progress->Update(frames, frameStart);
+}
+
+int Run::Finish()
+{
+    if (progress)
+        progress->Finish(frames, GetSeconds());
+    if (sink)
+    {
+        sink->Finish();
+        std::fprintf(stderr, "Wrote %d frames to %s\n", frames, options.outputPath.c_str());
+    }
+    if (options.mode == Options::Mode::Benchmark)
+        std::printf("%s", stats.Json(g_settings.width, g_settings.height, firstFrameAt).c_str());
+    audio::StreamFree(stream);
+    audio::Free();
+    return 0;
+}
+} // namespace
+
+int RunDemo(const Options& options)
+{
+    if (IsOffline(options) && !os::HasDisplay())
+        os::UseOffscreenVideo();
+    if (!ChooseSettings(options))
+        return 0;
+
+    // A borderless popup, as the demo has always opened; --windowed asks for a frame.
+    const bool framed = options.fullscreen.has_value() && !*options.fullscreen && !IsOffline(options);
+    g_window = new DX10Wrapper::Window(g_settings.width, g_settings.height, framed);
+    g_device = new DX10Wrapper::GraphicsDevice(g_window, g_settings.fullscreen, g_settings.refreshRate);
+    g_proxy = new DX10Wrapper::Proxy(g_device);
+    const audio::Stream stream = OpenMusic(options);
+    BassTimer timer(stream, kRowsPerSecond);
+    g_syncDevice = sync::CreatePlayerDevice("sync/smsh", &timer);
+    if (!g_syncDevice)
+        throw Vesk::Exception("Couln't connect to lodestar", "System/Demo", 108);
+    sync::SetSyncDevice(g_syncDevice);
+    CreateMainTarget();
+    g_includeProxy = g_proxy;
+    return Run(options, stream).Play();
+}

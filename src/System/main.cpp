@@ -1,0 +1,60 @@
+// The program's entry: reads the command line, runs the demo, and turns any failure into one clear
+// message (a message box when there is a display, always also on standard error) and exit status 1.
+#include "System/Demo.h"
+#include "System/Globals.h"
+
+#include "DX10Wrapper/Window.h"
+#include "os/Displays.h"
+#include "os/MessageBox.h"
+
+#include <Vesk/Exception.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace
+{
+constexpr const char* kVersion = "Saltmarsh 1.0";
+
+int NoDisplay()
+{
+    std::fprintf(stderr, "Saltmarsh needs a display to play. To watch it anyway, record it to a video:\n"
+                         "  saltmarsh --capture saltmarsh.mp4 --size 1280x720\n"
+                         "or to pictures with --frames DIR (see --help).\n");
+    return 2;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const ParsedOptions parsed = ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
+    if (!parsed.error.empty())
+    {
+        std::fprintf(stderr, "saltmarsh: %s\n\n%s", parsed.error.c_str(), UsageText("saltmarsh").c_str());
+        return 2;
+    }
+    const Options& options = parsed.options;
+    if (options.help)
+    {
+        std::printf("%s", UsageText("saltmarsh").c_str());
+        return 0;
+    }
+    if (options.version)
+    {
+        std::printf("%s\n", kVersion);
+        return 0;
+    }
+    if (options.mode == Options::Mode::Play && !os::HasDisplay())
+        return NoDisplay();
+
+    try
+    {
+        return RunDemo(options);
+    }
+    catch (const Vesk::Exception& e)
+    {
+        os::ShowMessageBox(g_window ? g_window->handle : nullptr, e.message.CStr(), "Error", os::MessageIcon::Error);
+        return 1;
+    }
+}
