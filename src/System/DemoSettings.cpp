@@ -1,0 +1,3 @@
+#include "System/DemoSettings.h"
+
+DemoSettings g_settings;
