@@ -25,6 +25,7 @@ class RecordingDevice : public ID3D10Device
 public:
     explicit RecordingDevice(ID3D10Device* inner) : inner(inner) {}
 
+    bool forwardDraws = true; // false: bindings reach the device, draws do not (to time the engine alone)
     int uploads = 0;
     int inputLayoutsCreated = 0;
     std::vector<StageCall> constantBufferCalls;
@@ -100,12 +101,25 @@ public:
     }
     void OMSetBlendState(ID3D10BlendState* s, const FLOAT f[4], UINT m) override { inner->OMSetBlendState(s, f, m); }
     void OMSetDepthStencilState(ID3D10DepthStencilState* s, UINT r) override { inner->OMSetDepthStencilState(s, r); }
-    void Draw(UINT c, UINT s) override { inner->Draw(c, s); }
-    void DrawIndexed(UINT c, UINT s, INT b) override { inner->DrawIndexed(c, s, b); }
-    void DrawInstanced(UINT c, UINT i, UINT s, UINT si) override { inner->DrawInstanced(c, i, s, si); }
+    void Draw(UINT c, UINT s) override
+    {
+        if (forwardDraws)
+            inner->Draw(c, s);
+    }
+    void DrawIndexed(UINT c, UINT s, INT b) override
+    {
+        if (forwardDraws)
+            inner->DrawIndexed(c, s, b);
+    }
+    void DrawInstanced(UINT c, UINT i, UINT s, UINT si) override
+    {
+        if (forwardDraws)
+            inner->DrawInstanced(c, i, s, si);
+    }
     void DrawIndexedInstanced(UINT c, UINT i, UINT s, INT b, UINT si) override
     {
-        inner->DrawIndexedInstanced(c, i, s, b, si);
+        if (forwardDraws)
+            inner->DrawIndexedInstanced(c, i, s, b, si);
     }
     void ClearRenderTargetView(ID3D10RenderTargetView* v, const FLOAT c[4]) override
     {

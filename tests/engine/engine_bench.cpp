@@ -1,6 +1,9 @@
 // The CPU cost of one Drawable::Draw with what a typical effect sets each frame: a matrix, three
 // floats, two textures and a sampler, on a small target. Also prints the GL calls per draw.
+// On llvmpipe a GL draw call shades its vertices on the calling thread, so the second benchmark
+// keeps every binding and upload but does not pass the draw itself on: the engine's own cost.
 #include "EngineFixture.h"
+#include "RecordingDevice.h"
 
 #include "DX10Wrapper/Drawable.h"
 #include "DX10Wrapper/Texture2D.h"
@@ -32,8 +35,10 @@ float4 psMain(VsOut input) : SV_Target
 }
 )";
 
-void DrawWithTypicalParameters(benchmark::State& state)
+void DrawWithTypicalParameters(benchmark::State& state, bool passDrawsOn)
 {
+    RecordingScope recorder(Device());
+    recorder->forwardDraws = passDrawsOn;
     ArchiveScope archive{{{"effect.hlsl", Text(effectShader)},
                           {"picture.png", Png(2, 2, 6, Bytes(16, 200))},
                           {"noise.png", Png(2, 2, 6, Bytes(16, 90))}}};
@@ -52,6 +57,7 @@ void DrawWithTypicalParameters(benchmark::State& state)
     float world[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 
     float time = 0;
+    recorder->Forget();
     UINT64 callsBefore = GetGLCallCount(D3D());
     for (auto _ : state)
     {
@@ -67,10 +73,12 @@ void DrawWithTypicalParameters(benchmark::State& state)
         drawable.Draw();
     }
     D3D()->Flush();
+    state.counters["UploadsPerDraw"] = double(recorder->uploads) / double(state.iterations());
     state.counters["GLCallsPerDraw"] = double(GetGLCallCount(D3D()) - callsBefore) / double(state.iterations());
     sampler->Release();
 }
-BENCHMARK(DrawWithTypicalParameters)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(DrawWithTypicalParameters, WholeDraw, true)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(DrawWithTypicalParameters, EngineOnly, false)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
