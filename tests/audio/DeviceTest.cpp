@@ -117,6 +117,21 @@ TEST_F(DiskDevice, PauseHoldsThePositionAndPlayGoesOnFromIt)
     EXPECT_EQ(audio::ChannelIsActive(stream), audio::kActivePlaying);
 }
 
+TEST_F(DiskDevice, AtTheEndTheStreamStopsAndStaysThere)
+{
+    const Mp3Recipe& shortest = kRecipes[3];
+    AudioSession session;
+    audio::Stream stream = audio::StreamCreateFile(false, Mp3File(shortest).c_str(), 0, 0, audio::kStreamPrescan);
+    audio::ChannelPlay(stream, false);
+    while (audio::ChannelIsActive(stream) == audio::kActivePlaying)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(audio::ChannelIsActive(stream), audio::kActiveStopped);
+    EXPECT_EQ(FramePosition(stream), std::uint64_t(shortest.frames));
+    audio::ChannelPlay(stream, false);
+    EXPECT_EQ(FramePosition(stream), std::uint64_t(shortest.frames)) << "play without restart stays at the end";
+    EXPECT_EQ(audio::ChannelIsActive(stream), audio::kActiveStopped);
+}
+
 // How far the reported position is from what the device has been given, measured from outside: the
 // device writes into a pipe, a reader notes when each buffer arrives. Prints the figures; asserts only
 // what holds on any machine load.

@@ -33,6 +33,9 @@ void DevicePlayback::Play()
         return;
     output.Attach(this);
     DeviceLock lock(output);
+    // A stream that played to its end stays there: playing it again without a restart ends at once.
+    if (state == kActivePlaying)
+        floor = HeardLocked();
     cursor = floor;
     lastReported = floor;
     bufferValid = false;
