@@ -1,26 +1,19 @@
-// A geometry shader compiled alone from a named entry point, with its reflected parameters; its
-// code is what effects build stream-output geometry shaders from.
-// Does not resolve #includes: such files must be self-contained.
+// A geometry shader compiled alone ("gs_4_0"); effects build stream-output geometry shaders from
+// its code.
 #pragma once
 
-#include "DX10Wrapper/ShaderConstantBuffers.h"
+#include "DX10Wrapper/StandaloneShader.h"
 
 namespace DX10Wrapper
 {
 
-class GeometryShader : public ShaderConstantBuffers
+class GeometryShader : public StandaloneShader<ID3D10GeometryShader>
 {
 public:
-    ID3D10Blob* code = nullptr;
-    ID3D10Device* d3dDevice = nullptr;
-    ID3D10GeometryShader* shader = nullptr;
-
-    // Throws "Shader compile error in " + fileName + ":" + entryPoint + ": " + the compiler's text.
-    GeometryShader(GraphicsDevice* device, const Vesk::String& fileName, const char* entryPoint);
-    ~GeometryShader() override;
-
-    ID3D10Device* GetDevice() const { return d3dDevice; }
-    ID3D10Blob* GetCode() const { return code; }
+    GeometryShader(GraphicsDevice* device, const Vesk::String& fileName, const char* entryPoint)
+        : StandaloneShader(device, fileName, entryPoint, "gs_4_0", &ID3D10Device::CreateGeometryShader)
+    {
+    }
 };
 
 } // namespace DX10Wrapper

@@ -1,27 +1,20 @@
-// A vertex shader compiled alone from a named entry point, with its reflected parameters, for
-// effects that drive the pipeline themselves (stream-output passes).
-// Does not resolve #includes: such files must be self-contained.
+// A vertex shader compiled alone ("vs_4_0"); meshes make input layouts for it as for programs.
 #pragma once
 
-#include "DX10Wrapper/ShaderConstantBuffers.h"
+#include "DX10Wrapper/StandaloneShader.h"
 
 namespace DX10Wrapper
 {
 
-class VertexShader : public ShaderConstantBuffers
+class VertexShader : public StandaloneShader<ID3D10VertexShader>
 {
 public:
-    ID3D10Blob* code = nullptr;
-    ID3D10Device* d3dDevice = nullptr;
-    ID3D10VertexShader* shader = nullptr;
+    VertexShader(GraphicsDevice* device, const Vesk::String& fileName, const char* entryPoint)
+        : StandaloneShader(device, fileName, entryPoint, "vs_4_0", &ID3D10Device::CreateVertexShader)
+    {
+    }
 
-    // Throws "Shader compile error in " + fileName + ":" + entryPoint + ": " + the compiler's text.
-    VertexShader(GraphicsDevice* device, const Vesk::String& fileName, const char* entryPoint);
-    ~VertexShader() override;
-
-    ID3D10Device* GetDevice() const { return d3dDevice; }
-    ID3D10Blob* GetCode() const { return code; }
-    void Bind();
+    void Bind() { d3dDevice->VSSetShader(shader); }
 };
 
 } // namespace DX10Wrapper

@@ -1,11 +1,13 @@
 // HLSL the engine's tests draw with, written into their archives.
 #pragma once
 
+#include <string>
+
 namespace EngineTest
 {
 
-// Positions pass through; the pixel shader paints `colour`, declared only there.
-inline const char* colourShader = R"(
+// Clip-space positions and texture coordinates pass through unchanged.
+inline const std::string passThroughVertices = R"(
 struct VsIn { float2 position : Position; float2 uv : TexCoord; };
 struct VsOut { float4 position : SV_Position; float2 uv : TexCoord; };
 VsOut vsMain(VsIn input)
@@ -15,35 +17,21 @@ VsOut vsMain(VsIn input)
     output.uv = input.uv;
     return output;
 }
+)";
+
+// Positions pass through; the pixel shader paints `colour`, declared only there.
+inline const std::string colourShader = passThroughVertices + R"(
 cbuffer Paint : register(b0) { float4 colour; };
 float4 psMain(VsOut input) : SV_Target { return colour; }
 )";
 
 // Paints the texture coordinate: red = u, green = v.
-inline const char* uvShader = R"(
-struct VsIn { float2 position : Position; float2 uv : TexCoord; };
-struct VsOut { float4 position : SV_Position; float2 uv : TexCoord; };
-VsOut vsMain(VsIn input)
-{
-    VsOut output;
-    output.position = float4(input.position, 0, 1);
-    output.uv = input.uv;
-    return output;
-}
+inline const std::string uvShader = passThroughVertices + R"(
 float4 psMain(VsOut input) : SV_Target { return float4(input.uv, 0, 1); }
 )";
 
 // A geometry shader that paints every triangle red through the texture coordinate.
-inline const char* redGeometryShader = R"(
-struct VsIn { float2 position : Position; float2 uv : TexCoord; };
-struct VsOut { float4 position : SV_Position; float2 uv : TexCoord; };
-VsOut vsMain(VsIn input)
-{
-    VsOut output;
-    output.position = float4(input.position, 0, 1);
-    output.uv = input.uv;
-    return output;
-}
+inline const std::string redGeometryShader = passThroughVertices + R"(
 [maxvertexcount(3)]
 void gsMain(triangle VsOut input[3], inout TriangleStream<VsOut> stream)
 {
@@ -58,16 +46,7 @@ float4 psMain(VsOut input) : SV_Target { return float4(input.uv, 0, 1); }
 )";
 
 // Two textures at t0 and t3, added.
-inline const char* twoTextureShader = R"(
-struct VsIn { float2 position : Position; float2 uv : TexCoord; };
-struct VsOut { float4 position : SV_Position; float2 uv : TexCoord; };
-VsOut vsMain(VsIn input)
-{
-    VsOut output;
-    output.position = float4(input.position, 0, 1);
-    output.uv = input.uv;
-    return output;
-}
+inline const std::string twoTextureShader = passThroughVertices + R"(
 Texture2D first : register(t0);
 Texture2D second : register(t3);
 SamplerState pointSampler : register(s0);
