@@ -30,13 +30,14 @@ function(saltmarsh_test name)
   if(ARG_XVFB)
     set(launcher xvfb-run -a -s "-screen 0 1920x1080x24")
   endif()
+  if(ARG_XVFB)
+    # gtest_discover_tests has no launcher of its own and reads the emulator when it is called:
+    # wrap the test binary first.
+    set_property(TARGET ${name} PROPERTY CROSSCOMPILING_EMULATOR ${launcher})
+  endif()
   gtest_discover_tests(${name}
     TEST_PREFIX "${name}."
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
     PROPERTIES TIMEOUT ${ARG_TIMEOUT} LABELS "${ARG_LABELS}")
-  if(ARG_XVFB)
-    # gtest_discover_tests has no launcher of its own: wrap the test binary.
-    set_property(TARGET ${name} PROPERTY CROSSCOMPILING_EMULATOR ${launcher})
-  endif()
 endfunction()
