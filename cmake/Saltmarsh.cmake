@@ -26,14 +26,10 @@ function(saltmarsh_test name)
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 300)
   endif()
-  set(launcher "")
-  if(ARG_XVFB)
-    set(launcher xvfb-run -a -s "-screen 0 1920x1080x24")
-  endif()
   if(ARG_XVFB)
     # gtest_discover_tests has no launcher of its own and reads the emulator when it is called:
     # wrap the test binary first.
-    set_property(TARGET ${name} PROPERTY CROSSCOMPILING_EMULATOR ${launcher})
+    set_property(TARGET ${name} PROPERTY CROSSCOMPILING_EMULATOR xvfb-run -a -s "-screen 0 1920x1080x24")
   endif()
   gtest_discover_tests(${name}
     TEST_PREFIX "${name}."
