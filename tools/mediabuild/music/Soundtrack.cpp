@@ -20,6 +20,9 @@ constexpr double kTargetLufs = -14.0;
 // Checked on the decoded MP3, with a little room below the -1 dBTP that players and meters allow.
 constexpr double kMaxDecodedPeakDb = -1.25;
 constexpr double kLoudnessTolerance = 0.2;
+// What the encoder's low-pass typically takes from this mix's loudness (the hats reach past it);
+// starting there usually saves a second encoding.
+constexpr double kExpectedCodecLossLu = 0.3;
 constexpr int kBitRate = 192;
 
 struct Measured
@@ -76,7 +79,7 @@ void WriteSoundtrack(const std::string& mp3Path, const std::string& scorePath)
 
     // The codec adds small overshoots and trims the highest frequencies, which moves both the
     // peak and the loudness a little: judge the decoded file and correct the aims until it fits.
-    double aimLufs = kTargetLufs;
+    double aimLufs = kTargetLufs + kExpectedCodecLossLu;
     double ceilingDb = -1.6;
     std::vector<unsigned char> mp3;
     Measured decoded{};
