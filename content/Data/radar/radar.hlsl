@@ -20,8 +20,10 @@ SamplerState S2;
 
 float4 psMain(ScreenOut i) : SV_Target
 {
-    // Scope coordinates: the circle of radius 1 fills Size of the picture, round on any screen.
-    float2 p = (i.uv - 0.5) * 2.0 / (Size * 2.0) * float2(1.0, Aspect.y / Aspect.x);
+    // Scope coordinates, round on the 16:9 picture. Aspect is the picture's share of the screen; Size
+    // holds the picture's half extents over "RadarSize", so the scope's radius, half the picture's
+    // height over "RadarSize", is Size.y.
+    float2 p = (i.uv - 0.5) / Aspect * Size / (Size.y * Size.y);
     float r = length(p);
     if (r > 1.0)
         return float4(0, 0, 0, 0);
