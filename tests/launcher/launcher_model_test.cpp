@@ -112,35 +112,32 @@ TEST(LauncherModel, StartsOnTheLastDisplayAndResetsChoicesWhenTheDisplayChanges)
     EXPECT_EQ(model.SelectedAspect(), 0);
 }
 
+void ExpectSettings(const DemoSettings& actual, const DemoSettings& expected)
+{
+    EXPECT_EQ(actual.width, expected.width);
+    EXPECT_EQ(actual.height, expected.height);
+    EXPECT_EQ(actual.refreshRate, expected.refreshRate);
+    EXPECT_EQ(actual.screenAspect, expected.screenAspect);
+    EXPECT_EQ(actual.fullscreen, expected.fullscreen);
+    EXPECT_EQ(actual.vsync, expected.vsync);
+}
+
 TEST(LauncherModel, DescendWritesTheChosenModeAspectAndSwitches)
 {
     DemoSettings settings;
-    EXPECT_EQ(settings.width, 1280);
-    EXPECT_EQ(settings.height, 720);
-    EXPECT_EQ(settings.refreshRate, 100);
-    EXPECT_EQ(settings.screenAspect, 1.600000023841858);
-    EXPECT_FALSE(settings.fullscreen);
-    EXPECT_FALSE(settings.vsync);
+    ExpectSettings(settings, {1280, 720, 100, 1.600000023841858, false, false});
 
     LauncherModel model({MonitorWith({{1280, 1024, 24, 75}, {1280, 720, 32, 60}})});
     model.WriteSettings(settings);
-    EXPECT_EQ(settings.width, 1280);
-    EXPECT_EQ(settings.height, 1024);
-    EXPECT_EQ(settings.refreshRate, 75);
-    EXPECT_EQ(settings.screenAspect, 1.25);
-    EXPECT_TRUE(settings.fullscreen);
-    EXPECT_TRUE(settings.vsync);
+    ExpectSettings(settings, {1280, 1024, 75, 1.25, true, true});
 
     model.SelectMode(1);
     model.SelectAspect(3);
     model.fullscreen = false;
     model.vsync = false;
     model.WriteSettings(settings);
-    EXPECT_EQ(settings.height, 720);
-    EXPECT_EQ(settings.refreshRate, 60);
-    EXPECT_EQ(settings.screenAspect, 1.6) << "divided in double: exactly 16/10";
-    EXPECT_FALSE(settings.fullscreen);
-    EXPECT_FALSE(settings.vsync);
+    // 16:10 divided in double gives exactly 1.6, unlike the initial single-precision value.
+    ExpectSettings(settings, {1280, 720, 60, 1.6, false, false});
 }
 
 // Displays the usual rules leave without a default still start with a mode selected.
