@@ -11,7 +11,7 @@ cbuffer Shafts
 Texture2D Tex;
 SamplerState S;
 
-static const int kTaps = 8;
+static const int kTaps = 5; // repeated passes multiply the reach; llvmpipe pays for every tap
 
 float4 psMain(ScreenOut i) : SV_Target
 {
@@ -25,7 +25,7 @@ float4 psMain(ScreenOut i) : SV_Target
     {
         sum += Tex.Sample(S, uv + toCenter * k).rgb * weight;
         total += weight;
-        weight *= 0.88;
+        weight *= 0.82;
     }
     return float4(sum / total, 1.0);
 }

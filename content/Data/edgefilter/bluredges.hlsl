@@ -1,4 +1,5 @@
-// Softens the outlines: a five-tap blur along Direction, run across and then down.
+// Softens the outlines: a three-tap blur along Direction, run twice across and twice down, which
+// makes a five-tap binomial kernel each way for three fetches a pass.
 #include "Data/fullscreen.hlsl"
 
 cbuffer Blur
@@ -12,10 +13,8 @@ SamplerState TexSampler;
 float4 psMain(ScreenOut i) : SV_Target
 {
     float2 uv = Upright(i.uv);
-    float sum = EdgeMap.Sample(TexSampler, uv).r * 0.375;
+    float sum = EdgeMap.Sample(TexSampler, uv).r * 0.5;
     sum += EdgeMap.Sample(TexSampler, uv + Direction).r * 0.25;
     sum += EdgeMap.Sample(TexSampler, uv - Direction).r * 0.25;
-    sum += EdgeMap.Sample(TexSampler, uv + 2.0 * Direction).r * 0.0625;
-    sum += EdgeMap.Sample(TexSampler, uv - 2.0 * Direction).r * 0.0625;
     return float4(sum, 0, 0, 1);
 }
