@@ -137,7 +137,8 @@ void GraphicsDevice::Present(bool vsync)
 void GraphicsDevice::SetBackBufferTarget()
 {
     device->OMSetRenderTargets(1, &backBufferView, depthView);
-    D3D10_VIEWPORT viewport{0, 0, static_cast<UINT>(window->width), static_cast<UINT>(window->height), 0.0f, 1.0f};
+    D3D10_VIEWPORT viewport{0,    0,   static_cast<UINT>(window->width), static_cast<UINT>(window->height),
+                            0.0f, 1.0f};
     device->RSSetViewports(1, &viewport);
 }
 

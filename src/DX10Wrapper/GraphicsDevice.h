@@ -17,8 +17,8 @@ public:
     ID3D10Device* device = nullptr;
     IDXGISwapChain* swapChain = nullptr;
     ID3D10RenderTargetView* backBufferView = nullptr;
-    ID3D10Texture2D* backBuffer = nullptr;        // released as soon as its view exists
-    ID3D10DepthStencilView* depthView = nullptr;  // always null: the back buffer has no depth
+    ID3D10Texture2D* backBuffer = nullptr;       // released as soon as its view exists
+    ID3D10DepthStencilView* depthView = nullptr; // always null: the back buffer has no depth
     Window* window = nullptr;
 
     // After construction the back buffer is bound, the viewport covers the window and the

@@ -5,9 +5,7 @@
 namespace DX10Wrapper
 {
 
-Mesh::Mesh(GraphicsDevice* device) : device(device), layout(new VertexLayout())
-{
-}
+Mesh::Mesh(GraphicsDevice* device) : device(device), layout(new VertexLayout()) {}
 
 Mesh::~Mesh()
 {
@@ -141,7 +139,8 @@ void Mesh::DrawInstanced()
 {
     ID3D10Device* d3d = device->GetDevice();
     if (indexBuffer)
-        d3d->DrawIndexedInstanced(static_cast<UINT>(indexBuffer->count), static_cast<UINT>(instanceCount), 0, 0, 0);
+        d3d->DrawIndexedInstanced(static_cast<UINT>(indexBuffer->count), static_cast<UINT>(instanceCount), 0,
+                                  0, 0);
     else
         d3d->DrawInstanced(static_cast<UINT>(vertexCount), static_cast<UINT>(instanceCount), 0, 0);
 }

@@ -18,7 +18,8 @@ namespace
 
 // Looks the path up in a cache, or loads it and caches the result. A load that throws caches
 // nothing.
-template <class T, class Load> T* Cached(Vesk::HashMap<Vesk::String, T*>& cache, const Vesk::String& path, Load load)
+template <class T, class Load>
+T* Cached(Vesk::HashMap<Vesk::String, T*>& cache, const Vesk::String& path, Load load)
 {
     T* object = nullptr;
     if (!cache.TryGetValue(path, object))
@@ -80,10 +81,12 @@ Vesk::ImageReader* Proxy::OpenImage(const Vesk::String& path, bool topDown)
 
 Vesk::Bitmap* Proxy::GetBitmap(const Vesk::String& path)
 {
-    return Cached(bitmaps, path, [&] {
-        Vesk::Managed<Vesk::ImageReader> reader(OpenImage(path, true));
-        return reader->ReadBitmap();
-    });
+    return Cached(bitmaps, path,
+                  [&]
+                  {
+                      Vesk::Managed<Vesk::ImageReader> reader(OpenImage(path, true));
+                      return reader->ReadBitmap();
+                  });
 }
 
 Texture2D* Proxy::GetTexture2D(const Vesk::String& path, bool mipMaps, bool premultiplyAlpha)
@@ -114,13 +117,15 @@ Texture2D* Proxy::TextureWithoutMipMaps(Vesk::ImageReader& reader)
     Vesk::Array<Vesk::Surface> levels;
     switch (reader.GetFormat())
     {
-    case Vesk::PixelFormatRGBA: {
+    case Vesk::PixelFormatRGBA:
+    {
         Vesk::Managed<Vesk::Buffer> rows(reader.ReadBuffer());
         levels.Add(Vesk::Surface{reader.GetWidth(), reader.GetHeight(), reader.GetWidth() * 4, rows->data});
         return new Texture2D(device, DXGI_FORMAT_R8G8B8A8_UNORM, levels);
     }
     case Vesk::PixelFormatRGB:
-    case Vesk::PixelFormatLuminance: {
+    case Vesk::PixelFormatLuminance:
+    {
         // Grey pictures become RGBA like colour ones, so the texture's format matches its bytes.
         Vesk::Managed<Vesk::Bitmap> bitmap(reader.ReadBitmap());
         levels.Add(SurfaceOf(*bitmap));
@@ -133,11 +138,13 @@ Texture2D* Proxy::TextureWithoutMipMaps(Vesk::ImageReader& reader)
 
 Scene* Proxy::GetScene(const Vesk::String& path)
 {
-    return Cached(scenes, path, [&] {
-        Vesk::Managed<Vesk::Stream> stream(OpenFile(path));
-        Vesk::Managed<Vesk::PsgScene> psg(Vesk::ReadPsg(*stream));
-        return Scene::Build(device, *psg);
-    });
+    return Cached(scenes, path,
+                  [&]
+                  {
+                      Vesk::Managed<Vesk::Stream> stream(OpenFile(path));
+                      Vesk::Managed<Vesk::PsgScene> psg(Vesk::ReadPsg(*stream));
+                      return Scene::Build(device, *psg);
+                  });
 }
 
 } // namespace DX10Wrapper

@@ -9,6 +9,7 @@ namespace
 constexpr DXGI_FORMAT U = DXGI_FORMAT_UNKNOWN;
 
 // Indexed by format code; rows are component types, columns component counts 1 to 4.
+// clang-format off
 constexpr DXGI_FORMAT formats[] = {
     U,
     DXGI_FORMAT_R8_UINT, DXGI_FORMAT_R8G8_UINT, U, DXGI_FORMAT_R8G8B8A8_UINT,                 // 0: 8-bit uint
@@ -23,6 +24,7 @@ constexpr DXGI_FORMAT formats[] = {
     DXGI_FORMAT_R8_SNORM, DXGI_FORMAT_R8G8_SNORM, U, DXGI_FORMAT_R8G8B8A8_SNORM,             // 8: 8-bit snorm
     DXGI_FORMAT_R16_SNORM, DXGI_FORMAT_R16G16_SNORM, U, DXGI_FORMAT_R16G16B16A16_SNORM,     // 9: 16-bit snorm
 };
+// clang-format on
 static_assert(sizeof(formats) / sizeof(formats[0]) == 41, "codes 0 to 40");
 
 } // namespace

@@ -15,7 +15,8 @@ RenderTarget3D::RenderTarget3D(ID3D10Device* device, DXGI_FORMAT format, int wid
     desc.MipLevels = 1;
     desc.Format = format;
     desc.Usage = D3D10_USAGE_DEFAULT;
-    desc.BindFlags = renderTarget ? (D3D10_BIND_RENDER_TARGET | D3D10_BIND_SHADER_RESOURCE) : D3D10_BIND_SHADER_RESOURCE;
+    desc.BindFlags =
+        renderTarget ? (D3D10_BIND_RENDER_TARGET | D3D10_BIND_SHADER_RESOURCE) : D3D10_BIND_SHADER_RESOURCE;
     if (FAILED(device->CreateTexture3D(&desc, nullptr, &texture)))
         throw Vesk::Exception("Unable to create Texture3D");
 

@@ -18,7 +18,8 @@ public:
     ID3D10RenderTargetView* targetView = nullptr; // null when made as a texture only
 
     // Throws Vesk::Exception when the volume or its views cannot be made.
-    RenderTarget3D(ID3D10Device* device, DXGI_FORMAT format, int width, int height, int depth, bool renderTarget);
+    RenderTarget3D(ID3D10Device* device, DXGI_FORMAT format, int width, int height, int depth,
+                   bool renderTarget);
     ~RenderTarget3D();
     RenderTarget3D(const RenderTarget3D&) = delete;
     RenderTarget3D& operator=(const RenderTarget3D&) = delete;

@@ -7,8 +7,8 @@ CompileResult CompileShader(const Vesk::String& source, ID3D10Include* include, 
                             const char* profile)
 {
     CompileResult result;
-    D3D10CompileShader(source.CStr(), static_cast<SIZE_T>(source.Length()), nullptr, nullptr, include, entryPoint,
-                       profile, 0, &result.code, &result.errors);
+    D3D10CompileShader(source.CStr(), static_cast<SIZE_T>(source.Length()), nullptr, nullptr, include,
+                       entryPoint, profile, 0, &result.code, &result.errors);
     return result;
 }
 
@@ -35,12 +35,14 @@ namespace DX10Wrapper
 
 ID3D10Blob* CompileStandaloneShader(const Vesk::String& fileName, const char* entryPoint, const char* profile)
 {
-    CompileResult result = CompileShader(g_includeProxy->ReadTextFile(fileName), nullptr, entryPoint, profile);
+    CompileResult result =
+        CompileShader(g_includeProxy->ReadTextFile(fileName), nullptr, entryPoint, profile);
     Vesk::String text = CompilerText(result.errors);
     if (result.errors)
         result.errors->Release();
     if (!result.code)
-        throw Vesk::Exception(Vesk::String("Shader compile error in ") + fileName + ":" + entryPoint + ": " + text);
+        throw Vesk::Exception(Vesk::String("Shader compile error in ") + fileName + ":" + entryPoint + ": " +
+                              text);
     return result.code;
 }
 

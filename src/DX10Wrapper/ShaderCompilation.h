@@ -28,6 +28,7 @@ namespace DX10Wrapper
 
 // One entry point of an archive file, compiled without an include handler (an #include fails).
 // Throws "Shader compile error in " + fileName + ":" + entryPoint + ": " + the compiler's text.
-ID3D10Blob* CompileStandaloneShader(const Vesk::String& fileName, const char* entryPoint, const char* profile);
+ID3D10Blob* CompileStandaloneShader(const Vesk::String& fileName, const char* entryPoint,
+                                    const char* profile);
 
 } // namespace DX10Wrapper

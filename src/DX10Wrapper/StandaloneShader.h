@@ -31,8 +31,8 @@ public:
 
 protected:
     // Throws "Shader compile error in " + fileName + ":" + entryPoint + ": " + the compiler's text.
-    StandaloneShader(GraphicsDevice* device, const Vesk::String& fileName, const char* entryPoint, const char* profile,
-                     Create create)
+    StandaloneShader(GraphicsDevice* device, const Vesk::String& fileName, const char* entryPoint,
+                     const char* profile, Create create)
         : ShaderConstantBuffers(device, nullptr), d3dDevice(device->GetDevice())
     {
         code = CompileStandaloneShader(fileName, entryPoint, profile);

@@ -10,8 +10,8 @@ VertexBuffer::VertexBuffer(GraphicsDevice* graphics, const void* data, int strid
                            unsigned extraBindFlags)
     : device(graphics->GetDevice()), stride(stride), count(count), extraBindFlags(extraBindFlags)
 {
-    buffer = CreateGpuBuffer(device, static_cast<UINT>(stride * count), D3D10_BIND_VERTEX_BUFFER | extraBindFlags,
-                             data, "Error creating vertex buffer");
+    buffer = CreateGpuBuffer(device, static_cast<UINT>(stride * count),
+                             D3D10_BIND_VERTEX_BUFFER | extraBindFlags, data, "Error creating vertex buffer");
 }
 
 VertexBuffer::~VertexBuffer()

@@ -34,8 +34,8 @@ void VertexLayout::Add(const Vesk::String& semantic, int semanticIndex, DXGI_FOR
     Vesk::String* name = new Vesk::String(semantic);
     semanticNames.Add(name);
     elements.Add(D3D10_INPUT_ELEMENT_DESC{name->CStr(), static_cast<UINT>(semanticIndex), format,
-                                          static_cast<UINT>(slot), static_cast<UINT>(alignedByteOffset), slotClass,
-                                          static_cast<UINT>(stepRate)});
+                                          static_cast<UINT>(slot), static_cast<UINT>(alignedByteOffset),
+                                          slotClass, static_cast<UINT>(stepRate)});
 }
 
 void VertexLayout::Apply(Program* program)
@@ -54,7 +54,8 @@ void VertexLayout::Apply(void* shader, ID3D10Device* device, ID3D10Blob* vertexC
     if (!inputLayouts.TryGetValue(shader, layout))
     {
         if (FAILED(device->CreateInputLayout(elements.data, static_cast<UINT>(elements.Count()),
-                                             vertexCode->GetBufferPointer(), vertexCode->GetBufferSize(), &layout)))
+                                             vertexCode->GetBufferPointer(), vertexCode->GetBufferSize(),
+                                             &layout)))
             throw Vesk::Exception("Input layout creation failed");
         inputLayouts.Add(shader, layout);
     }

@@ -41,8 +41,8 @@ public:
     void Apply(void* shader, ID3D10Device* device, ID3D10Blob* vertexCode);
 
 private:
-    void Add(const Vesk::String& semantic, int semanticIndex, DXGI_FORMAT format, int slot, int alignedByteOffset,
-             D3D10_INPUT_CLASSIFICATION slotClass, int stepRate);
+    void Add(const Vesk::String& semantic, int semanticIndex, DXGI_FORMAT format, int slot,
+             int alignedByteOffset, D3D10_INPUT_CLASSIFICATION slotClass, int stepRate);
 };
 
 } // namespace DX10Wrapper

@@ -2,8 +2,8 @@
 
 #include <Vesk/Exception.h>
 
-RenderTarget2D::RenderTarget2D(ID3D10Device* device, DXGI_FORMAT format, int width, int height, bool renderTarget,
-                               bool depthBuffer, DXGI_FORMAT depthFormat)
+RenderTarget2D::RenderTarget2D(ID3D10Device* device, DXGI_FORMAT format, int width, int height,
+                               bool renderTarget, bool depthBuffer, DXGI_FORMAT depthFormat)
     : size{width, height}, device(device)
 {
     desc.Width = static_cast<UINT>(width);
@@ -13,7 +13,8 @@ RenderTarget2D::RenderTarget2D(ID3D10Device* device, DXGI_FORMAT format, int wid
     desc.Format = format;
     desc.SampleDesc = {1, 0};
     desc.Usage = D3D10_USAGE_DEFAULT;
-    desc.BindFlags = renderTarget ? (D3D10_BIND_RENDER_TARGET | D3D10_BIND_SHADER_RESOURCE) : D3D10_BIND_SHADER_RESOURCE;
+    desc.BindFlags =
+        renderTarget ? (D3D10_BIND_RENDER_TARGET | D3D10_BIND_SHADER_RESOURCE) : D3D10_BIND_SHADER_RESOURCE;
     if (FAILED(device->CreateTexture2D(&desc, nullptr, &texture)) || !texture)
         throw Vesk::Exception("Couldn't create Render Target. Probably too many multisamples",
                               "System/RenderTarget2D", 25);
@@ -25,9 +26,9 @@ RenderTarget2D::RenderTarget2D(ID3D10Device* device, DXGI_FORMAT format, int wid
 
 RenderTarget2D::~RenderTarget2D()
 {
-    for (IUnknown* object : {static_cast<IUnknown*>(targetView), static_cast<IUnknown*>(view),
-                             static_cast<IUnknown*>(depthView), static_cast<IUnknown*>(depthTexture),
-                             static_cast<IUnknown*>(texture)})
+    for (IUnknown* object :
+         {static_cast<IUnknown*>(targetView), static_cast<IUnknown*>(view), static_cast<IUnknown*>(depthView),
+          static_cast<IUnknown*>(depthTexture), static_cast<IUnknown*>(texture)})
         if (object)
             object->Release();
 }

@@ -12,11 +12,11 @@ public:
     ID3D10Device* device = nullptr;
     D3D10_TEXTURE2D_DESC desc{};
     ID3D10Texture2D* texture = nullptr;
-    ID3D10Texture2D* depthTexture = nullptr;     // null without a depth buffer
+    ID3D10Texture2D* depthTexture = nullptr; // null without a depth buffer
     ID3D10ShaderResourceView* view = nullptr;
-    ID3D10DepthStencilView* depthView = nullptr; // null without a depth buffer
+    ID3D10DepthStencilView* depthView = nullptr;  // null without a depth buffer
     ID3D10RenderTargetView* targetView = nullptr; // null when made as a texture only
-    D3D10_VIEWPORT viewport{};                   // the whole target, depth 0 to 1
+    D3D10_VIEWPORT viewport{};                    // the whole target, depth 0 to 1
 
     // Throws "Couldn't create Render Target. Probably too many multisamples" (System/RenderTarget2D,
     // line 25) when the colour texture cannot be made, and Vesk::Exception when a view cannot.

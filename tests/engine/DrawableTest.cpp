@@ -144,7 +144,8 @@ TEST_F(Drawables, DrawingAnotherMeshUsesThisPassAndMakesThatMeshItsOwnInputLayou
     recorder->Forget();
 
     DX10Wrapper::Mesh rightHalf(Device());
-    const std::vector<float> vertices = {0, -1, 0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 0, -1, 0, 0, 1, 1, 0, 0, 1, -1, 0, 0};
+    const std::vector<float> vertices = {0, -1, 0, 0, 0, 1, 0, 0, 1, 1,  0, 0,
+                                         0, -1, 0, 0, 1, 1, 0, 0, 1, -1, 0, 0};
     rightHalf.AddVertexElement("POSITION", 0, DXGI_FORMAT_R32G32_FLOAT, 0, 0); // semantics match in any case
     rightHalf.AddVertexElement("texcoord", 0, DXGI_FORMAT_R32G32_FLOAT, 0, 8);
     rightHalf.SetVertexBuffer(0, vertices.data(), 16, 6);

@@ -78,7 +78,8 @@ void WriteArchive(const std::string& path, const std::vector<ArchiveEntry>& entr
 
 DX10Wrapper::GraphicsDevice* Device()
 {
-    static DX10Wrapper::GraphicsDevice* device = [] {
+    static DX10Wrapper::GraphicsDevice* device = []
+    {
         os::UseOffscreenVideo();
         auto* window = new DX10Wrapper::Window(64, 64, false);
         g_device = new DX10Wrapper::GraphicsDevice(window, false, 60);
@@ -141,8 +142,8 @@ Bytes ReadTexture(ID3D10Texture2D* texture)
     staging->Map(0, D3D10_MAP_READ, 0, &mapped);
     Bytes pixels(desc.Width * desc.Height * 4);
     for (UINT y = 0; y < desc.Height; ++y)
-        std::memcpy(pixels.data() + y * desc.Width * 4, static_cast<unsigned char*>(mapped.pData) + y * mapped.RowPitch,
-                    desc.Width * 4);
+        std::memcpy(pixels.data() + y * desc.Width * 4,
+                    static_cast<unsigned char*>(mapped.pData) + y * mapped.RowPitch, desc.Width * 4);
     staging->Unmap(0);
     staging->Release();
     return pixels;

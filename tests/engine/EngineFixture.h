@@ -11,8 +11,8 @@
 
 #include <array>
 #include <functional>
-#include <ostream>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 

@@ -72,7 +72,8 @@ TEST(Mesh, IndexStrideIsCheckedWhenTheMeshIsBoundNotWhenTheBufferIsMade)
         Mesh mesh(Device());
         mesh.SetIndexBuffer(indices.data(), stride, 6);
         std::string message = ThrownMessage([&] { mesh.BindBuffers(); });
-        EXPECT_EQ(message, stride == 2 || stride == 4 ? "" : "Invalid index buffer stride") << "stride " << stride;
+        EXPECT_EQ(message, stride == 2 || stride == 4 ? "" : "Invalid index buffer stride")
+            << "stride " << stride;
         mesh.Unbind();
     }
 }

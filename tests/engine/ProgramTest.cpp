@@ -106,7 +106,8 @@ float4 psMain() : SV_Target { return float4(1, 1, 1, 1); }
     DX10Wrapper::ShaderConstantBuffers constants(Device(), program->vertexCode);
     ASSERT_EQ(constants.buffers.Count(), 1);
     ASSERT_EQ(constants.shadows[0].Count(), 32);
-    auto floatAt = [&](int index) {
+    auto floatAt = [&](int index)
+    {
         float value;
         std::memcpy(&value, constants.shadows[0].Data() + 4 * index, 4);
         return value;
@@ -146,7 +147,8 @@ TEST(StandaloneShaders, CompileOneEntryPointAndReflectIt)
     DX10Wrapper::VertexShader pixelSide(Device(), "colour.hlsl", "vsMain");
     EXPECT_EQ(pixelSide.buffers.Count(), 0) << "the colour constant belongs to the pixel shader only";
 
-    std::string message = ThrownMessage([&] { DX10Wrapper::VertexShader(Device(), "values.hlsl", "vsMissing"); });
+    std::string message =
+        ThrownMessage([&] { DX10Wrapper::VertexShader(Device(), "values.hlsl", "vsMissing"); });
     EXPECT_EQ(message.rfind("Shader compile error in values.hlsl:vsMissing: ", 0), 0u) << message;
 }
 

@@ -27,7 +27,8 @@ Rgba Texel(Texture2D* texture, int index = 0)
 TEST(Proxy, AMissingArchiveFailsWithItsName)
 {
     ArchiveScope noArchive({}, false);
-    EXPECT_EQ(ThrownMessage([] { DX10Wrapper::Proxy proxy(Device()); }), "Could not open Zip-archive: deepwell.ffs");
+    EXPECT_EQ(ThrownMessage([] { DX10Wrapper::Proxy proxy(Device()); }),
+              "Could not open Zip-archive: deepwell.ffs");
 }
 
 TEST(Proxy, TexturesAreCachedByTheExactPathWhateverTheFlags)
@@ -91,7 +92,8 @@ TEST(Proxy, PremultiplyingAppliesOnlyWithMipMaps)
 
 TEST(Proxy, MipMappedTexturesHaveTheWholeChainDownToOnePixel)
 {
-    ArchiveScope archive{{{"wide.png", Png(256, 64, 2, Bytes(256 * 64 * 3, 77))}, {"dot.png", OnePixel(1, 1, 1, 1)}}};
+    ArchiveScope archive{
+        {{"wide.png", Png(256, 64, 2, Bytes(256 * 64 * 3, 77))}, {"dot.png", OnePixel(1, 1, 1, 1)}}};
     D3D10_TEXTURE2D_DESC desc{};
     archive.proxy->GetTexture2D("wide.png", true, false)->texture->GetDesc(&desc);
     EXPECT_EQ(desc.MipLevels, 9u);
@@ -136,7 +138,8 @@ TEST(MipChain, LevelsHalveRoundingDownToOnePixel)
 {
     Vesk::Managed<Vesk::Bitmap> wide(Picture(256, 64, std::vector<Vesk::Color>(256 * 64)));
     DX10Wrapper::MipChain chain(wide.Get());
-    const int sizes[9][2] = {{256, 64}, {128, 32}, {64, 16}, {32, 8}, {16, 4}, {8, 2}, {4, 1}, {2, 1}, {1, 1}};
+    const int sizes[9][2] = {{256, 64}, {128, 32}, {64, 16}, {32, 8}, {16, 4},
+                             {8, 2},    {4, 1},    {2, 1},   {1, 1}};
     ASSERT_EQ(chain.levels.Count(), 9);
     for (int i = 0; i < 9; ++i)
     {
@@ -151,9 +154,15 @@ TEST(MipChain, OddSizesAverageTheTopLeftBlockAndTruncate)
     // The third column and row must not reach level 1.
     const Vesk::Color x{255, 255, 255, 255};
     Vesk::Managed<Vesk::Bitmap> picture(Picture(3, 3,
-                                                {{10, 0, 0, 3}, {20, 0, 0, 0}, x,  //
-                                                 {30, 1, 0, 0}, {41, 2, 0, 0}, x,  //
-                                                 x, x, x}));
+                                                {{10, 0, 0, 3},
+                                                 {20, 0, 0, 0},
+                                                 x, //
+                                                 {30, 1, 0, 0},
+                                                 {41, 2, 0, 0},
+                                                 x, //
+                                                 x,
+                                                 x,
+                                                 x}));
     DX10Wrapper::MipChain chain(picture.Get());
     ASSERT_EQ(chain.levels.Count(), 2);
     const Vesk::Color* level1 = static_cast<const Vesk::Color*>(chain.levels[1].data);

@@ -29,7 +29,7 @@ public:
     int uploads = 0;
     int inputLayoutsCreated = 0;
     std::vector<StageCall> constantBufferCalls;
-    std::vector<StageCall> resourceCalls;       // with a non-null view
+    std::vector<StageCall> resourceCalls; // with a non-null view
     std::vector<StageCall> nullResourceCalls;
     std::vector<ID3D10GeometryShader*> geometryShaders;
 
@@ -50,7 +50,10 @@ public:
     {
         inner->IASetVertexBuffers(s, n, b, st, o);
     }
-    void IASetIndexBuffer(ID3D10Buffer* b, DXGI_FORMAT f, UINT o) override { inner->IASetIndexBuffer(b, f, o); }
+    void IASetIndexBuffer(ID3D10Buffer* b, DXGI_FORMAT f, UINT o) override
+    {
+        inner->IASetIndexBuffer(b, f, o);
+    }
     void IASetPrimitiveTopology(D3D10_PRIMITIVE_TOPOLOGY t) override { inner->IASetPrimitiveTopology(t); }
     void VSSetShader(ID3D10VertexShader* s) override { inner->VSSetShader(s); }
     void GSSetShader(ID3D10GeometryShader* s) override
@@ -89,18 +92,36 @@ public:
         NoteResources(2, s, n, v);
         inner->PSSetShaderResources(s, n, v);
     }
-    void VSSetSamplers(UINT s, UINT n, ID3D10SamplerState* const* x) override { inner->VSSetSamplers(s, n, x); }
-    void GSSetSamplers(UINT s, UINT n, ID3D10SamplerState* const* x) override { inner->GSSetSamplers(s, n, x); }
-    void PSSetSamplers(UINT s, UINT n, ID3D10SamplerState* const* x) override { inner->PSSetSamplers(s, n, x); }
-    void SOSetTargets(UINT n, ID3D10Buffer* const* t, const UINT* o) override { inner->SOSetTargets(n, t, o); }
+    void VSSetSamplers(UINT s, UINT n, ID3D10SamplerState* const* x) override
+    {
+        inner->VSSetSamplers(s, n, x);
+    }
+    void GSSetSamplers(UINT s, UINT n, ID3D10SamplerState* const* x) override
+    {
+        inner->GSSetSamplers(s, n, x);
+    }
+    void PSSetSamplers(UINT s, UINT n, ID3D10SamplerState* const* x) override
+    {
+        inner->PSSetSamplers(s, n, x);
+    }
+    void SOSetTargets(UINT n, ID3D10Buffer* const* t, const UINT* o) override
+    {
+        inner->SOSetTargets(n, t, o);
+    }
     void RSSetState(ID3D10RasterizerState* s) override { inner->RSSetState(s); }
     void RSSetViewports(UINT n, const D3D10_VIEWPORT* v) override { inner->RSSetViewports(n, v); }
     void OMSetRenderTargets(UINT n, ID3D10RenderTargetView* const* t, ID3D10DepthStencilView* d) override
     {
         inner->OMSetRenderTargets(n, t, d);
     }
-    void OMSetBlendState(ID3D10BlendState* s, const FLOAT f[4], UINT m) override { inner->OMSetBlendState(s, f, m); }
-    void OMSetDepthStencilState(ID3D10DepthStencilState* s, UINT r) override { inner->OMSetDepthStencilState(s, r); }
+    void OMSetBlendState(ID3D10BlendState* s, const FLOAT f[4], UINT m) override
+    {
+        inner->OMSetBlendState(s, f, m);
+    }
+    void OMSetDepthStencilState(ID3D10DepthStencilState* s, UINT r) override
+    {
+        inner->OMSetDepthStencilState(s, r);
+    }
     void Draw(UINT c, UINT s) override
     {
         if (forwardDraws)
@@ -129,7 +150,8 @@ public:
     {
         inner->ClearDepthStencilView(v, f, d, s);
     }
-    void UpdateSubresource(ID3D10Resource* d, UINT s, const D3D10_BOX* b, const void* p, UINT rp, UINT dp) override
+    void UpdateSubresource(ID3D10Resource* d, UINT s, const D3D10_BOX* b, const void* p, UINT rp,
+                           UINT dp) override
     {
         ++uploads;
         inner->UpdateSubresource(d, s, b, p, rp, dp);
@@ -138,7 +160,8 @@ public:
     void GenerateMips(ID3D10ShaderResourceView* v) override { inner->GenerateMips(v); }
     void Flush() override { inner->Flush(); }
     void ClearState() override { inner->ClearState(); }
-    HRESULT CreateBuffer(const D3D10_BUFFER_DESC* d, const D3D10_SUBRESOURCE_DATA* i, ID3D10Buffer** b) override
+    HRESULT CreateBuffer(const D3D10_BUFFER_DESC* d, const D3D10_SUBRESOURCE_DATA* i,
+                         ID3D10Buffer** b) override
     {
         return inner->CreateBuffer(d, i, b);
     }

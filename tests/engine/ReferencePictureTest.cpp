@@ -47,7 +47,8 @@ PsgMeshSpec Square()
     mesh.vertexCount = 4;
     mesh.names = {"Position", "TexCoord"};
     mesh.elements = {{11, 0, 0}, {10, 0, 12}};
-    mesh.streams = {{20, BytesOf(std::vector<float>{-1, -1, 0, 0, 0, 1, -1, 0, 2, 0, 1, 1, 0, 2, 2, -1, 1, 0, 0, 2})}};
+    mesh.streams = {
+        {20, BytesOf(std::vector<float>{-1, -1, 0, 0, 0, 1, -1, 0, 2, 0, 1, 1, 0, 2, 2, -1, 1, 0, 0, 2})}};
     mesh.indexCount = 6;
     mesh.indexStride = 2;
     mesh.indices = BytesOf(std::vector<unsigned short>{0, 1, 2, 0, 2, 3});
@@ -72,8 +73,8 @@ Bytes Quarters()
 std::array<float, 16> Placed(float x, float z, float angle)
 {
     Vesk::Matrix4t<float> m = Vesk::Matrix4t<float>::Translation(x, 0, z) *
-                               Vesk::Matrix4t<float>::Rotation(1, 0, 0, angle) *
-                               Vesk::Matrix4t<float>::Scaling(0.8f, 0.8f, 0.8f);
+                              Vesk::Matrix4t<float>::Rotation(1, 0, 0, angle) *
+                              Vesk::Matrix4t<float>::Scaling(0.8f, 0.8f, 0.8f);
     std::array<float, 16> a;
     std::copy(m.m, m.m + 16, a.begin());
     return a;
@@ -83,8 +84,9 @@ Bytes RenderScene()
 {
     Bytes model = PsgFile({Placed(-0.9f, 0, 1.2f), Placed(0.9f, 0.2f, 0.6f), Placed(0, -0.8f, 0)}, {Square()},
                           {{0, 0}, {1, 0}, {2, 0}});
-    ArchiveScope archive{
-        {{"Data/model.psg", model}, {"Shaders/textured.hlsl", Text(texturedShader)}, {"Data/quarters.png", Quarters()}}};
+    ArchiveScope archive{{{"Data/model.psg", model},
+                          {"Shaders/textured.hlsl", Text(texturedShader)},
+                          {"Data/quarters.png", Quarters()}}};
     DX10Wrapper::Proxy& proxy = *archive.proxy;
     DX10Wrapper::DrawableScene scene(Device(), proxy.GetScene("Data/model.psg"),
                                      proxy.GetProgram("Shaders/textured.hlsl", false));
@@ -149,7 +151,8 @@ TEST(ReferencePicture, TexturedModelThroughADrawableScene)
 {
     const std::string reference = std::string(ENGINE_REFERENCE_DIR) + "/textured_model.png";
     Bytes picture = RenderScene();
-    if (const char* regenerate = std::getenv("SALTMARSH_REGENERATE_REFERENCES"); regenerate && *regenerate == '1')
+    if (const char* regenerate = std::getenv("SALTMARSH_REGENERATE_REFERENCES");
+        regenerate && *regenerate == '1')
     {
         Bytes png = Png(64, 64, 6, picture);
         std::filesystem::create_directories(ENGINE_REFERENCE_DIR);

@@ -14,8 +14,8 @@ using namespace EngineTest;
 using DX10Wrapper::Drawable;
 
 // Left half clockwise, right half counter-clockwise.
-const std::vector<float> twoWindings = {-1, -1, 0, 0, -1, 1, 0, 0, 0, 1, 0, 0,
-                                        0, -1, 0, 0, 1, 1, 0, 0, 1, -1, 0, 0};
+const std::vector<float> twoWindings = {-1, -1, 0, 0, -1, 1, 0, 0, 0, 1,  0, 0,
+                                        0,  -1, 0, 0, 1,  1, 0, 0, 1, -1, 0, 0};
 
 class RenderStates : public ::testing::Test
 {
@@ -97,11 +97,13 @@ TEST(RenderState, RecordsDirect3DRefusesFailWithTheirOwnMessage)
         void (*spoil)(DX10Wrapper::RenderState&);
     };
     const Case cases[] = {
-        {"Failed to create blend state", [](DX10Wrapper::RenderState& s) { s.blendDesc.SrcBlend = D3D10_BLEND(99); }},
+        {"Failed to create blend state",
+         [](DX10Wrapper::RenderState& s) { s.blendDesc.SrcBlend = D3D10_BLEND(99); }},
         {"Failed to create rasterizer state",
          [](DX10Wrapper::RenderState& s) { s.rasterizerDesc.FillMode = D3D10_FILL_MODE(99); }},
         {"Failed to create depth/stencil state",
-         [](DX10Wrapper::RenderState& s) {
+         [](DX10Wrapper::RenderState& s)
+         {
              s.depthStencilDesc.DepthEnable = TRUE;
              s.depthStencilDesc.DepthFunc = D3D10_COMPARISON_FUNC(99);
          }},

@@ -38,9 +38,9 @@ TEST(RenderTarget2D, ViewsFollowWhatWasAskedFor)
 
 TEST(RenderTarget2D, AColourTextureThatCannotBeMadeFailsWithSourceAndLine)
 {
-    Vesk::Exception e = Thrown([] {
-        RenderTarget2D target(D3D(), DXGI_FORMAT_UNKNOWN, 16, 16, true, false, DXGI_FORMAT_D32_FLOAT);
-    });
+    Vesk::Exception e = Thrown(
+        []
+        { RenderTarget2D target(D3D(), DXGI_FORMAT_UNKNOWN, 16, 16, true, false, DXGI_FORMAT_D32_FLOAT); });
     EXPECT_STREQ(e.message.CStr(), "Couldn't create Render Target. Probably too many multisamples");
     EXPECT_STREQ(e.source.CStr(), "System/RenderTarget2D");
     EXPECT_EQ(e.line, 25);
@@ -80,7 +80,8 @@ TEST(GraphicsDevice, BackBufferIsBoundWholeAndClearedByColourOnly)
     EXPECT_EQ(graphics->depthView, nullptr);
     EXPECT_EQ(graphics->backBuffer, nullptr) << "released once its view exists";
     ID3D10Texture2D* backBuffer = nullptr;
-    ASSERT_EQ(graphics->swapChain->GetBuffer(0, IID_ID3D10Texture2D, reinterpret_cast<void**>(&backBuffer)), S_OK);
+    ASSERT_EQ(graphics->swapChain->GetBuffer(0, IID_ID3D10Texture2D, reinterpret_cast<void**>(&backBuffer)),
+              S_OK);
 
     graphics->Clear(0, 0, 1, 1, 0.25f);
     EXPECT_EQ(ReadTexture(backBuffer)[2], 255);

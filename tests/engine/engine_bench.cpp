@@ -45,8 +45,10 @@ void DrawWithTypicalParameters(benchmark::State& state, bool passDrawsOn)
     TestTarget target(32, 32);
     const float screen[4] = {-1, -1, 1, 1};
     DX10Wrapper::Drawable drawable(screen, "effect.hlsl", false);
-    ID3D10ShaderResourceView* picture = archive.proxy->GetTexture2D("picture.png", true, false)->GetResourceView();
-    ID3D10ShaderResourceView* noise = archive.proxy->GetTexture2D("noise.png", true, false)->GetResourceView();
+    ID3D10ShaderResourceView* picture =
+        archive.proxy->GetTexture2D("picture.png", true, false)->GetResourceView();
+    ID3D10ShaderResourceView* noise =
+        archive.proxy->GetTexture2D("noise.png", true, false)->GetResourceView();
     D3D10_SAMPLER_DESC desc{};
     desc.Filter = D3D10_FILTER_MIN_MAG_MIP_LINEAR;
     desc.AddressU = desc.AddressV = desc.AddressW = D3D10_TEXTURE_ADDRESS_WRAP;
@@ -74,7 +76,8 @@ void DrawWithTypicalParameters(benchmark::State& state, bool passDrawsOn)
     }
     D3D()->Flush();
     state.counters["UploadsPerDraw"] = double(recorder->uploads) / double(state.iterations());
-    state.counters["GLCallsPerDraw"] = double(GetGLCallCount(D3D()) - callsBefore) / double(state.iterations());
+    state.counters["GLCallsPerDraw"] =
+        double(GetGLCallCount(D3D()) - callsBefore) / double(state.iterations());
     sampler->Release();
 }
 BENCHMARK_CAPTURE(DrawWithTypicalParameters, WholeDraw, true)->Unit(benchmark::kMicrosecond);
