@@ -1,5 +1,5 @@
-// A placed model that breathes: vertices sway along their normals with time, slower deeper down.
-#include "Data/edgefilter/scene.hlsl"
+// A placed model that breathes: vertices sway along their normals with time.
+#include "Data/edgefilter/meshpass.hlsl"
 
 cbuffer Transforms
 {
@@ -9,38 +9,8 @@ cbuffer Transforms
     float Time;
 };
 
-Texture2D EnvMap;
-SamplerState EnvSampler;
-
-struct VSIn
+MeshVaryings vsMain(MeshVertex i)
 {
-    float3 position : Position;
-    float3 normal : Normal;
-};
-
-struct VSOut
-{
-    float4 position : SV_Position;
-    float3 worldNormal : WORLDNORMAL;
-    float3 viewNormal : VIEWNORMAL;
-    float depth : VIEWDEPTH;
-};
-
-VSOut vsMain(VSIn i)
-{
-    VSOut o;
     float sway = sin(Time * 1.7 + i.position.x * 0.05 + i.position.z * 0.03) * 2.0;
-    float3 p = i.position + i.normal * sway;
-    float4 world = mul(World, float4(p, 1.0));
-    o.position = mul(ViewProj, world);
-    o.worldNormal = mul((float3x3)World, i.normal);
-    o.viewNormal = mul((float3x3)WorldView, i.normal);
-    o.depth = mul(WorldView, float4(p, 1.0)).z;
-    return o;
-}
-
-SceneOutput psMain(VSOut i)
-{
-    float3 env = EnvMap.Sample(EnvSampler, EnvCoord(normalize(i.viewNormal))).rgb;
-    return Shade(env, normalize(i.worldNormal), i.viewNormal, i.depth);
+    return Placed(i.position + i.normal * sway, i.normal, World, WorldView, ViewProj);
 }
