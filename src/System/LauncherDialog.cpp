@@ -189,11 +189,13 @@ GtkWidget* BuildButtons(Dialog& dialog)
 
 // Tab goes down the settings, then to the buttons; without this GTK would order by position
 // and visit DESCEND right after the first box beside it.
-void SetTabOrder(Dialog& dialog, GtkWidget* settingsGrid, GtkWidget* row, GtkWidget* buttons, GtkWidget* frame)
+void SetTabOrder(Dialog& dialog, GtkWidget* settingsGrid, GtkWidget* row, GtkWidget* buttons,
+                 GtkWidget* frame)
 {
     G_GNUC_BEGIN_IGNORE_DEPRECATIONS
     GList* settings = nullptr;
-    for (GtkWidget* w : {dialog.displayBox, dialog.modeBox, dialog.aspectBox, dialog.fullscreen, dialog.vsync})
+    for (GtkWidget* w :
+         {dialog.displayBox, dialog.modeBox, dialog.aspectBox, dialog.fullscreen, dialog.vsync})
         settings = g_list_append(settings, w);
     gtk_container_set_focus_chain(GTK_CONTAINER(settingsGrid), settings);
     g_list_free(settings);

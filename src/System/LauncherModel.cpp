@@ -14,8 +14,8 @@ int Display::FindBest(int32_t width, int32_t height, int32_t bitsPerPixel, int32
     for (size_t i = 0; i < modes.size(); ++i)
     {
         const Settings& m = modes[i];
-        if (!matches(width, m.width) || !matches(height, m.height) || !matches(bitsPerPixel, m.bitsPerPixel) ||
-            !matches(frequency, m.frequency))
+        if (!matches(width, m.width) || !matches(height, m.height) ||
+            !matches(bitsPerPixel, m.bitsPerPixel) || !matches(frequency, m.frequency))
             continue;
         std::tuple<int32_t, int32_t, int32_t, int32_t> key{m.width, m.height, m.bitsPerPixel, m.frequency};
         if (key > bestKey)

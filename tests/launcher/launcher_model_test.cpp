@@ -9,7 +9,8 @@ using Demo::Display;
 using Demo::LauncherModel;
 using Mode = Demo::Display::Settings;
 
-namespace {
+namespace
+{
 
 Display MonitorWith(std::vector<Mode> modes)
 {
@@ -31,8 +32,8 @@ TEST(FindBest, PicksTheFirstOfTheLargestAmongMatchingModes)
         int width, height, bits, frequency;
         int expected;
     } cases[] = {
-        {0, 0, 0, 0, 1},      {1920, 0, 0, 0, 1},  {0, 0, 16, 0, 3},     {0, 0, 0, 50, 4},
-        {0, 0, 0, 144, 5},    {1024, 768, 0, 0, 0}, {1920, 1080, 32, 75, -1}, {640, 0, 0, 0, -1},
+        {0, 0, 0, 0, 1},   {1920, 0, 0, 0, 1},   {0, 0, 16, 0, 3},         {0, 0, 0, 50, 4},
+        {0, 0, 0, 144, 5}, {1024, 768, 0, 0, 0}, {1920, 1080, 32, 75, -1}, {640, 0, 0, 0, -1},
     };
     for (const Case& c : cases)
     {
@@ -72,7 +73,7 @@ TEST(LauncherModel, OffersOnlyWideAndDeepEnoughModesInReportedOrder)
         {1920, 1200, 32, 60},
     })});
     EXPECT_EQ(model.ModeTexts(0), (std::vector<std::string>{"1280x720: 32bpp @ 60hz", "640x480: 24bpp @ 60hz",
-                                                             "1920x1200: 32bpp @ 60hz"}));
+                                                            "1920x1200: 32bpp @ 60hz"}));
     EXPECT_EQ(model.DefaultMode(0), 2);
     EXPECT_EQ(model.AspectTexts()[size_t(model.DefaultAspect(0))], "16:10");
 }
@@ -82,8 +83,8 @@ TEST(LauncherModel, ListsDisplaysAndAspectRatiosAsTheBoxesShowThem)
     LauncherModel model({MonitorWith({{1280, 720, 32, 60}}), MonitorWith({{1280, 720, 32, 60}}),
                          MonitorWith({{1280, 720, 32, 60}})});
     EXPECT_EQ(model.DisplayLabels(), (std::vector<std::string>{"Display 1", "Display 2", "Display 3"}));
-    EXPECT_EQ(model.AspectTexts(), (std::vector<std::string>{"4:3", "5:4", "16:9", "16:10", "2:1", "3:2", "3:4",
-                                                              "4:5", "9:16", "10:16", "1:2", "2:3"}));
+    EXPECT_EQ(model.AspectTexts(), (std::vector<std::string>{"4:3", "5:4", "16:9", "16:10", "2:1", "3:2",
+                                                             "3:4", "4:5", "9:16", "10:16", "1:2", "2:3"}));
 }
 
 TEST(LauncherModel, StartsOnTheLastDisplayAndResetsChoicesWhenTheDisplayChanges)

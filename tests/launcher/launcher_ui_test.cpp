@@ -9,7 +9,8 @@
 #include <cstdlib>
 #include <string>
 
-namespace {
+namespace
+{
 
 struct Outcome
 {
@@ -42,8 +43,8 @@ TEST(LauncherDialog, EnterStartsWithTheLastDisplaysDefaults)
 {
     Outcome outcome = TypeInDialog("Return");
     // The second monitor's largest mode is 1680x1050 at 32 bits, 60 Hz; its nearest aspect 16:10.
-    EXPECT_EQ(outcome.output,
-              "descend width=1680 height=1050 refreshRate=60 screenAspect=1.6000000000000001 fullscreen=1 vsync=1\n");
+    EXPECT_EQ(outcome.output, "descend width=1680 height=1050 refreshRate=60 screenAspect=1.6000000000000001 "
+                              "fullscreen=1 vsync=1\n");
     EXPECT_EQ(outcome.status, 0);
 }
 
@@ -53,8 +54,8 @@ TEST(LauncherDialog, KeyboardChoicesReachTheSettings)
     // the first display, which moves mode and aspect to its defaults (1920x1080 at 60 Hz, 16:9);
     // four more Tabs reach Vertical Sync, Space unchecks it, and Enter starts.
     Outcome outcome = TypeInDialog("Tab Tab Up Tab Tab Tab Tab space Return");
-    EXPECT_EQ(outcome.output,
-              "descend width=1920 height=1080 refreshRate=60 screenAspect=1.7777777777777777 fullscreen=1 vsync=0\n");
+    EXPECT_EQ(outcome.output, "descend width=1920 height=1080 refreshRate=60 screenAspect=1.7777777777777777 "
+                              "fullscreen=1 vsync=0\n");
     EXPECT_EQ(outcome.status, 0);
 }
 

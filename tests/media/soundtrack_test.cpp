@@ -21,7 +21,8 @@
 #include <stdexcept>
 #include <string>
 
-namespace {
+namespace
+{
 
 const std::string kMusicPath = mediatest::kRunDir + "/deepwell.mp3";
 constexpr double kRowsPerSecond = 64.0 / 3.0;
@@ -49,7 +50,8 @@ double NumberAfter(const std::string& text, const std::string& label)
 // The whole file decoded by ffmpeg (not by our own decoder), interleaved stereo floats.
 const std::vector<float>& DecodedSamples()
 {
-    static const std::vector<float> samples = [] {
+    static const std::vector<float> samples = []
+    {
         std::string raw = RunCommand("ffmpeg -v error -i '" + kMusicPath + "' -f f32le -ac 2 -ar 44100 -");
         std::vector<float> out(raw.size() / sizeof(float));
         std::memcpy(out.data(), raw.data(), out.size() * sizeof(float));
@@ -71,8 +73,8 @@ double RmsDb(double fromRow, double toRow)
 
 TEST(BuiltSoundtrack, LastsPastTheDemosLastRowWithATail)
 {
-    double seconds = std::stod(RunCommand("ffprobe -v error -show_entries format=duration -of csv=p=0 '" +
-                                          kMusicPath + "'"));
+    double seconds = std::stod(
+        RunCommand("ffprobe -v error -show_entries format=duration -of csv=p=0 '" + kMusicPath + "'"));
     EXPECT_GE(seconds, 5036 / kRowsPerSecond + 2.0);
     EXPECT_LE(seconds, 5036 / kRowsPerSecond + 15.0);
     EXPECT_NEAR(DecodedSamples().size() / 2 / 44100.0, seconds, 0.1);
@@ -80,8 +82,8 @@ TEST(BuiltSoundtrack, LastsPastTheDemosLastRowWithATail)
 
 TEST(BuiltSoundtrack, MeetsTheLoudnessAndTruePeakTargets)
 {
-    std::string report =
-        RunCommand("ffmpeg -hide_banner -nostats -i '" + kMusicPath + "' -af ebur128=peak=true -f null - 2>&1");
+    std::string report = RunCommand("ffmpeg -hide_banner -nostats -i '" + kMusicPath +
+                                    "' -af ebur128=peak=true -f null - 2>&1");
     std::string summary = report.substr(report.rfind("Summary:"));
     EXPECT_NEAR(NumberAfter(summary, "I:"), -14.0, 1.0) << summary;
     EXPECT_LE(NumberAfter(summary, "Peak:"), -1.0) << summary;
@@ -185,13 +187,13 @@ TEST(Sequencer, PlacesNotesOnTheRowsOfTheirSection)
         double startRow, lengthRows, pitch;
         float velocity;
     } expected[] = {
-        {0, 4, 45 - 12, 0.4f},       // chord tone 0 of Am, held by "_"
-        {4, 2, 52 - 12, 0.4f},       // tone 2
-        {6, 2, 45 + 12, 0.4f},       // tone 3 wraps to the root an octave up, "+" adds one more
-        {10, 2, 41 - 12, 0.4f},      // "x" on a pitched voice: the lowest tone of F (row 10 is past 8)
-        {12, 2, 60 - 12, 0.225f},    // a note name, ghosted with "?"
-        {14, 2, 41 - 12, 0.4f},      // the pattern starts over and is cut at the section's end
-        {16, 8, 0, 1.0f},            // the next section's drums, accented
+        {0, 4, 45 - 12, 0.4f},    // chord tone 0 of Am, held by "_"
+        {4, 2, 52 - 12, 0.4f},    // tone 2
+        {6, 2, 45 + 12, 0.4f},    // tone 3 wraps to the root an octave up, "+" adds one more
+        {10, 2, 41 - 12, 0.4f},   // "x" on a pitched voice: the lowest tone of F (row 10 is past 8)
+        {12, 2, 60 - 12, 0.225f}, // a note name, ghosted with "?"
+        {14, 2, 41 - 12, 0.4f},   // the pattern starts over and is cut at the section's end
+        {16, 8, 0, 1.0f},         // the next section's drums, accented
         {24, 8, 0, 0.45f},
     };
     ASSERT_GE(notes.size(), std::size(expected));
@@ -262,17 +264,18 @@ TEST(Limiter, HoldsTheCeilingAndLeavesQuietPassagesAlone)
     music::LimitTruePeak(buffer, ceiling);
     EXPECT_LE(music::TruePeak(buffer), ceiling * 1.001);
     EXPECT_EQ(buffer.left[1000], original.left[1000]) << "before the burst";
-    EXPECT_FLOAT_EQ(buffer.right[44100 + 1000] / original.right[44100 + 1000], buffer.left[44100 + 1000] /
-                                                                             original.left[44100 + 1000])
+    EXPECT_FLOAT_EQ(buffer.right[44100 + 1000] / original.right[44100 + 1000],
+                    buffer.left[44100 + 1000] / original.left[44100 + 1000])
         << "both channels take the same gain, so the image does not shift";
     EXPECT_NEAR(buffer.left[88000] / original.left[88000], 1.0f, 0.01f) << "released after the burst";
 }
 
 TEST(Synthesizer, RendersTheSameBytesEveryTime)
 {
-    const std::string score = "length 64\nchord D D3 F3 A3\npattern p 4 0 1 2 x\npattern h 2 x o\n"
-                              "section 0 a\n chords 32 D\n play pad p 0.5\n play arp p 0.5 12\n play hat h 1\n"
-                              " play bubble p 1\n play snare h 1\n";
+    const std::string score =
+        "length 64\nchord D D3 F3 A3\npattern p 4 0 1 2 x\npattern h 2 x o\n"
+        "section 0 a\n chords 32 D\n play pad p 0.5\n play arp p 0.5 12\n play hat h 1\n"
+        " play bubble p 1\n play snare h 1\n";
     std::vector<unsigned char> first = music::EncodeMp3(music::RenderScore(Parse(score)), 192);
     std::vector<unsigned char> second = music::EncodeMp3(music::RenderScore(Parse(score)), 192);
     EXPECT_EQ(first, second);

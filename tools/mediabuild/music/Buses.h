@@ -26,24 +26,33 @@ struct StereoBuffer
     std::vector<float> right;
 };
 
-// How much of a voice goes where; pan runs from -1 (left) to 1 (right).
+// How much of a voice goes where; pan runs from -1 (left) to 1 (right). A ducked voice dips
+// after every kick drum, which makes the pads and the bass breathe with the beat.
 struct Sends
 {
     float pan;
     float reverb;
     float delay;
+    bool ducked = false;
 };
 
 // The reverb and the echo take a mono input (both fold their input to mono anyway), which
 // halves the memory of the sends.
 struct Buses
 {
-    explicit Buses(size_t frames) : dry(frames), reverb(frames, 0.0f), delay(frames, 0.0f) {}
+    explicit Buses(size_t frames) : dry(frames), reverb(frames, 0.0f), delay(frames, 0.0f), duck(frames, 1.0f)
+    {
+    }
 
     void Write(size_t frame, float l, float r, const Sends& sends)
     {
         if (frame >= dry.Frames())
             return;
+        if (sends.ducked)
+        {
+            l *= duck[frame];
+            r *= duck[frame];
+        }
         float gl = sends.pan > 0.0f ? 1.0f - sends.pan : 1.0f;
         float gr = sends.pan < 0.0f ? 1.0f + sends.pan : 1.0f;
         dry.left[frame] += l * gl;
@@ -55,6 +64,7 @@ struct Buses
     StereoBuffer dry;
     std::vector<float> reverb;
     std::vector<float> delay;
+    std::vector<float> duck; // gain for ducked voices, per frame
 };
 
 } // namespace music

@@ -11,8 +11,8 @@ namespace music
 
 struct DelaySettings
 {
-    double seconds;  // time between repeats
-    float feedback;  // 0 to below 1
+    double seconds; // time between repeats
+    float feedback; // 0 to below 1
     double dampingHz;
 };
 

@@ -35,7 +35,8 @@ static void RenderPad(const NoteEvent& note, Buses& buses)
     Noise noise(note.seed);
     std::vector<Tone> tones;
     for (double pitch : note.pitches)
-        tones.push_back({Phase(noise.Uniform()), Phase(noise.Uniform()), Phase(noise.Uniform()), MidiToHz(pitch)});
+        tones.push_back(
+            {Phase(noise.Uniform()), Phase(noise.Uniform()), Phase(noise.Uniform()), MidiToHz(pitch)});
     const double wobblePhase = noise.Uniform() * 2.0 * kPi;
     StateVariableFilter left, right;
     for (size_t i = 0; i < frames; ++i)
@@ -55,7 +56,8 @@ static void RenderPad(const NoteEvent& note, Buses& buses)
             r += SawStep(tone.high, tone.hz * detune) + centre;
         }
         float level = env.At(t, note.length) * note.velocity * 0.16f;
-        buses.Write(first + i, left.Process(l).low * level, right.Process(r).low * level, {0.0f, 0.55f, 0.0f});
+        buses.Write(first + i, left.Process(l).low * level, right.Process(r).low * level,
+                    {0.0f, 0.55f, 0.0f, true});
     }
 }
 
@@ -76,8 +78,9 @@ static void RenderBass(const NoteEvent& note, Buses& buses)
         if (i % kControlInterval == 0)
             filter.Set(140.0 + sweep * Decay(t, 0.14), 1.3);
         float edge = filter.Process(SawStep(saw, hz * 1.003)).low;
-        float out = std::tanh(1.2f * (0.85f * s + 0.45f * edge)) * env.At(t, note.length) * note.velocity * 0.5f;
-        buses.Write(first + i, out, out, {0.0f, 0.03f, 0.0f});
+        float out =
+            std::tanh(1.2f * (0.85f * s + 0.45f * edge)) * env.At(t, note.length) * note.velocity * 0.5f;
+        buses.Write(first + i, out, out, {0.0f, 0.03f, 0.0f, true});
     }
 }
 
@@ -100,7 +103,7 @@ static void RenderArp(const NoteEvent& note, Buses& buses)
             filter.Set(cutoff * (0.25 + 0.75 * Decay(t, 0.07)), 1.8);
         float s = filter.Process(raw).low;
         float out = s * env.At(t, std::max(note.length, 0.3)) * note.velocity * 0.2f;
-        buses.Write(first + i, out, out, {pan, 0.3f, 0.4f});
+        buses.Write(first + i, out, out, {pan, 0.3f, 0.4f, true});
     }
 }
 
@@ -143,7 +146,8 @@ static void RenderBubbles(const NoteEvent& note, Buses& buses)
         {
             double t = i / kSampleRate;
             float attack = std::min(1.0f, float(t / 0.001));
-            float out = SineStep(phase, hz * (1.0 + 30.0 * t)) * attack * Decay(t, 0.022) * note.velocity * 0.2f;
+            float out =
+                SineStep(phase, hz * (1.0 + 30.0 * t)) * attack * Decay(t, 0.022) * note.velocity * 0.2f;
             buses.Write(first + i, out, out, {pan, 0.45f, 0.3f});
         }
         start += 0.03 + 0.06 * noise.Uniform();
@@ -179,23 +183,33 @@ void RenderNote(const NoteEvent& note, Buses& buses)
 {
     switch (note.instrument)
     {
-    case Instrument::Pad: return RenderPad(note, buses);
-    case Instrument::Bass: return RenderBass(note, buses);
-    case Instrument::Arp: return RenderArp(note, buses);
-    case Instrument::Bell: return RenderBell(note, buses);
-    case Instrument::Bubble: return RenderBubbles(note, buses);
-    case Instrument::Swell: return RenderSwell(note, buses);
-    case Instrument::Kick: return RenderKick(note, buses);
-    case Instrument::Snare: return RenderSnare(note, buses);
-    case Instrument::Hat: return RenderHat(note, buses, false);
-    case Instrument::OpenHat: return RenderHat(note, buses, true);
+    case Instrument::Pad:
+        return RenderPad(note, buses);
+    case Instrument::Bass:
+        return RenderBass(note, buses);
+    case Instrument::Arp:
+        return RenderArp(note, buses);
+    case Instrument::Bell:
+        return RenderBell(note, buses);
+    case Instrument::Bubble:
+        return RenderBubbles(note, buses);
+    case Instrument::Swell:
+        return RenderSwell(note, buses);
+    case Instrument::Kick:
+        return RenderKick(note, buses);
+    case Instrument::Snare:
+        return RenderSnare(note, buses);
+    case Instrument::Hat:
+        return RenderHat(note, buses, false);
+    case Instrument::OpenHat:
+        return RenderHat(note, buses, true);
     }
 }
 
 static const std::pair<const char*, Instrument> kInstrumentNames[] = {
-    {"pad", Instrument::Pad},       {"bass", Instrument::Bass},   {"arp", Instrument::Arp},
-    {"bell", Instrument::Bell},     {"bubble", Instrument::Bubble}, {"swell", Instrument::Swell},
-    {"kick", Instrument::Kick},     {"snare", Instrument::Snare}, {"hat", Instrument::Hat},
+    {"pad", Instrument::Pad},         {"bass", Instrument::Bass},     {"arp", Instrument::Arp},
+    {"bell", Instrument::Bell},       {"bubble", Instrument::Bubble}, {"swell", Instrument::Swell},
+    {"kick", Instrument::Kick},       {"snare", Instrument::Snare},   {"hat", Instrument::Hat},
     {"openhat", Instrument::OpenHat},
 };
 

@@ -2,8 +2,10 @@
 
 #include "Delay.h"
 #include "Drums.h"
+#include "Envelope.h"
 #include "Filter.h"
 #include "Instruments.h"
+#include "Oscillators.h"
 #include "Reverb.h"
 #include "Sequencer.h"
 
@@ -37,10 +39,30 @@ static void ApplyFade(StereoBuffer& mix, const Score& score)
     }
 }
 
+// Each kick pulls the ducked voices down quickly and lets them swell back within a beat.
+static void DuckUnderKicks(const std::vector<NoteEvent>& notes, std::vector<float>& duck)
+{
+    const float depth = 0.4f;
+    const size_t attack = FrameOf(0.005), length = FrameOf(0.3);
+    for (const NoteEvent& note : notes)
+    {
+        if (note.instrument != Instrument::Kick)
+            continue;
+        const size_t first = FrameOf(note.start);
+        for (size_t i = 0; i < length && first + i < duck.size(); ++i)
+        {
+            float shape = i < attack ? float(i) / float(attack) : Decay((i - attack) / kSampleRate, 0.09);
+            duck[first + i] = std::min(duck[first + i], 1.0f - depth * note.velocity * shape);
+        }
+    }
+}
+
 StereoBuffer RenderScore(const Score& score)
 {
     Buses buses(FrameOf(score.lengthRows * score.SecondsPerRow()));
-    for (const NoteEvent& note : ExpandScore(score))
+    const std::vector<NoteEvent> notes = ExpandScore(score);
+    DuckUnderKicks(notes, buses.duck);
+    for (const NoteEvent& note : notes)
         RenderNote(note, buses);
 
     StereoBuffer mix = std::move(buses.dry);

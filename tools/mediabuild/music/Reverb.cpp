@@ -12,7 +12,10 @@ namespace
 class Comb
 {
 public:
-    Comb(size_t length, float feedback, float damping) : buffer(length, 0.0f), feedback(feedback), damping(damping) {}
+    Comb(size_t length, float feedback, float damping)
+        : buffer(length, 0.0f), feedback(feedback), damping(damping)
+    {
+    }
     float Process(float in)
     {
         float out = buffer[position];

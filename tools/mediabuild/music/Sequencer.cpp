@@ -50,7 +50,8 @@ int ChordTone(const std::vector<int>& chord, const std::string& token, const std
     return chord[index % size] + 12 * (index / size + octaves);
 }
 
-Step ReadStep(std::string token, Instrument instrument, const std::vector<int>* chord, const std::string& where)
+Step ReadStep(std::string token, Instrument instrument, const std::vector<int>* chord,
+              const std::string& where)
 {
     Step step;
     if (token == "x" || token == "X" || token == "o")
@@ -130,8 +131,8 @@ void ExpandTrack(const Score& score, size_t sectionIndex, size_t trackIndex, std
             pitches.push_back(pitch + track.transpose);
         uint32_t seed = uint32_t(sectionIndex * 7919u + trackIndex * 104729u + s * 2654435761u);
         notes.push_back({track.instrument, row * score.SecondsPerRow(),
-                         heldSteps * pattern.rowsPerStep * score.SecondsPerRow(), pitches, step.velocity * track.gain,
-                         CutoffAt(section, track.instrument, progress), seed});
+                         heldSteps * pattern.rowsPerStep * score.SecondsPerRow(), pitches,
+                         step.velocity * track.gain, CutoffAt(section, track.instrument, progress), seed});
     }
 }
 

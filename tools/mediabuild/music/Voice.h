@@ -33,12 +33,12 @@ bool PlaysWholeChord(Instrument instrument);
 struct NoteEvent
 {
     Instrument instrument;
-    double start;    // seconds
-    double length;   // seconds the note is held
+    double start;                // seconds
+    double length;               // seconds the note is held
     std::vector<double> pitches; // MIDI note numbers: one, or the whole chord for the pad
-    float velocity;  // 0 to 1, already including the track's gain
-    double cutoff;   // Hz, the section's filter setting for this instrument (0: the voice's own)
-    uint32_t seed;   // for the noise of this note
+    float velocity;              // 0 to 1, already including the track's gain
+    double cutoff;               // Hz, the section's filter setting for this instrument (0: the voice's own)
+    uint32_t seed;               // for the noise of this note
 
     double Pitch() const { return pitches.front(); }
 };
