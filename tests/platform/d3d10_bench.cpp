@@ -168,10 +168,11 @@ struct Scene
     }
 
     // What a drawable does for one draw.
-    void Draw(Pass& pass, float frame)
+    void Draw(Pass& pass, float frame, bool upload)
     {
         const float constants[12] = {1, 1, 1, 0.5f, frame * 1e-6f, 0, 0, 0, 0.5f, 0.5f, 1, 1};
-        device->UpdateSubresource(pass.constants, 0, nullptr, constants, 0, 0);
+        if (upload)
+            device->UpdateSubresource(pass.constants, 0, nullptr, constants, 0, 0);
         device->VSSetConstantBuffers(0, 1, &pass.constants);
         device->PSSetConstantBuffers(0, 1, &pass.constants);
         device->PSSetShaderResources(0, 2, pass.textures.data());
@@ -189,20 +190,22 @@ Scene& TheScene()
     return scene;
 }
 
-// passes = 1: the same drawable again and again; 2: two drawables with their own buffers and
-// textures in turn, as consecutive effects draw.
+// First argument, passes = 1: the same drawable again and again; 2: two drawables with their own
+// buffers and textures in turn, as consecutive effects draw. Second argument: 1 updates the
+// constants before each draw (the engine's pattern), 0 leaves them (to see what uploads cost).
 void BM_Draw(benchmark::State& state)
 {
     Scene& scene = TheScene();
     scene.BindFrame();
     const auto passes = static_cast<size_t>(state.range(0));
+    const bool upload = state.range(1) != 0;
     float frame = 0;
     for (size_t i = 0; i < 64; ++i) // warm the caches
-        scene.Draw(scene.passes[i % passes], frame++);
+        scene.Draw(scene.passes[i % passes], frame++, upload);
     const UINT64 callsBefore = GetGLCallCount(scene.device);
     size_t draws = 0;
     for (auto _ : state) {
-        scene.Draw(scene.passes[draws % passes], frame++);
+        scene.Draw(scene.passes[draws % passes], frame++, upload);
         ++draws;
         if (draws % 4096 == 0)
             scene.device->Flush();
@@ -210,7 +213,7 @@ void BM_Draw(benchmark::State& state)
     const UINT64 calls = GetGLCallCount(scene.device) - callsBefore;
     state.counters["gl_calls_per_draw"] = double(calls) / double(draws);
 }
-BENCHMARK(BM_Draw)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Draw)->ArgsProduct({{1, 2}, {1, 0}})->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

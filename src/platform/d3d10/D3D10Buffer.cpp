@@ -40,23 +40,40 @@ HRESULT Buffer::Create(Device& device, const D3D10_BUFFER_DESC& desc, const D3D1
         return E_INVALIDARG;
     if (!out)
         return S_FALSE;
-    GLuint name = 0;
-    GL_CALL(glCreateBuffers(1, &name));
     const void* data = initialData ? initialData->pSysMem : nullptr;
-    GL_CALL(glNamedBufferStorage(name, desc.ByteWidth, data, GL_DYNAMIC_STORAGE_BIT));
-    *out = new Buffer(device, desc, name);
+    GLuint name = 0;
+    if (desc.BindFlags != D3D10_BIND_CONSTANT_BUFFER) {
+        GL_CALL(glCreateBuffers(1, &name));
+        GL_CALL(glNamedBufferStorage(name, desc.ByteWidth, data, GL_DYNAMIC_STORAGE_BIT));
+    }
+    *out = new Buffer(device, desc, name, data);
     return S_OK;
 }
 
-Buffer::Buffer(Device& device, const D3D10_BUFFER_DESC& desc, GLuint name)
+Buffer::Buffer(Device& device, const D3D10_BUFFER_DESC& desc, GLuint name, const void* initialData)
     : DeviceChild(device), desc(desc), name(name)
 {
+    if (InRing()) {
+        cpuCopy.assign(desc.ByteWidth, 0);
+        if (initialData)
+            std::memcpy(cpuCopy.data(), initialData, desc.ByteWidth);
+        Publish();
+    }
 }
 
 Buffer::~Buffer()
 {
-    device.ForgetBuffer(name);
-    GL_CALL(glDeleteBuffers(1, &name));
+    if (!InRing()) { // a constant buffer's name is the ring's
+        device.ForgetBuffer(name);
+        GL_CALL(glDeleteBuffers(1, &name));
+    }
+}
+
+void Buffer::Publish()
+{
+    name = device.Ring().Name();
+    offset = device.Ring().Write(cpuCopy.data(), cpuCopy.size());
+    device.ConstantsMoved();
 }
 
 HRESULT Buffer::Map(D3D10_MAP type, UINT, void** data)
@@ -72,7 +89,7 @@ HRESULT Buffer::Map(D3D10_MAP type, UINT, void** data)
         ((type == D3D10_MAP_WRITE_DISCARD || type == D3D10_MAP_WRITE_NO_OVERWRITE) != discardable))
         return E_INVALIDARG;
     cpuCopy.resize(desc.ByteWidth);
-    if (reads)
+    if (reads && !InRing())
         GL_CALL(glGetNamedBufferSubData(name, 0, desc.ByteWidth, cpuCopy.data()));
     mapped = true;
     mappedAs = type;
@@ -85,7 +102,11 @@ void Buffer::Unmap()
     if (!mapped)
         return;
     mapped = false;
-    if (mappedAs != D3D10_MAP_READ)
+    if (mappedAs == D3D10_MAP_READ)
+        return;
+    if (InRing())
+        Publish();
+    else
         GL_CALL(glNamedBufferSubData(name, 0, desc.ByteWidth, cpuCopy.data()));
 }
 
@@ -98,13 +119,28 @@ void Buffer::Update(const D3D10_BOX* box, const void* data)
     }
     if (!data || begin >= end || end > desc.ByteWidth)
         return;
+    if (InRing()) {
+        std::memcpy(cpuCopy.data() + begin, data, end - begin);
+        Publish();
+        return;
+    }
     GL_CALL(glNamedBufferSubData(name, begin, end - begin, data));
 }
 
 void Buffer::CopyFrom(const Buffer& source)
 {
     const UINT size = std::min(desc.ByteWidth, source.desc.ByteWidth);
-    GL_CALL(glCopyNamedBufferSubData(source.name, name, 0, 0, size));
+    if (InRing()) {
+        if (source.InRing())
+            std::memcpy(cpuCopy.data(), source.cpuCopy.data(), size);
+        else
+            GL_CALL(glGetNamedBufferSubData(source.name, 0, size, cpuCopy.data()));
+        Publish();
+    } else if (source.InRing()) {
+        GL_CALL(glNamedBufferSubData(name, 0, size, source.cpuCopy.data()));
+    } else {
+        GL_CALL(glCopyNamedBufferSubData(source.name, name, source.offset, offset, size));
+    }
 }
 
 } // namespace D3D10GL

@@ -1,6 +1,8 @@
-// ID3D10Buffer on a GL buffer object: vertex, index, constant and stream-output buffers, and
-// staging buffers to read results back. Dynamic buffers map to a CPU copy that Unmap uploads;
-// staging buffers map for reading after CopyResource.
+// ID3D10Buffer on a GL buffer object: vertex, index and stream-output buffers, and staging
+// buffers to read results back. Dynamic buffers map to a CPU copy that Unmap uploads; staging
+// buffers map for reading after CopyResource. Constant buffers have no GL buffer of their own:
+// they keep a CPU copy and every change is written to a fresh range of the device's upload ring
+// (see UploadRing.h), so updating one between draws never waits for the draws before.
 // Does not: buffer shader-resource views (texture buffers).
 #pragma once
 
@@ -24,18 +26,24 @@ public:
     void Unmap() override;
     void GetDesc(D3D10_BUFFER_DESC* out) override { *out = desc; }
 
+    // The GL buffer and offset where the current contents are.
     GLuint Name() const { return name; }
+    GLintptr Offset() const { return offset; }
     UINT Size() const { return desc.ByteWidth; }
     // box: a byte range (left..right) or null for the whole buffer; ranges past the end are ignored.
     void Update(const D3D10_BOX* box, const void* data);
     void CopyFrom(const Buffer& source);
 
 private:
-    Buffer(Device& device, const D3D10_BUFFER_DESC& desc, GLuint name);
+    Buffer(Device& device, const D3D10_BUFFER_DESC& desc, GLuint name, const void* initialData);
+    bool InRing() const { return desc.BindFlags == D3D10_BIND_CONSTANT_BUFFER; }
+    // Writes the CPU copy to the ring and tells the device that the contents moved.
+    void Publish();
 
     D3D10_BUFFER_DESC desc;
     GLuint name;
-    std::vector<unsigned char> cpuCopy; // what Map hands out
+    GLintptr offset = 0;
+    std::vector<unsigned char> cpuCopy; // what Map hands out; a constant buffer's contents
     D3D10_MAP mappedAs{};
     bool mapped = false;
 };

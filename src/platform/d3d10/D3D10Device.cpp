@@ -17,6 +17,7 @@ namespace D3D10GL
 Device::Device(std::unique_ptr<GLContext> context) : context(std::move(context))
 {
     ApplyStartupState();
+    ring = std::make_unique<UploadRing>();
     CreateDefaultObjects();
 }
 

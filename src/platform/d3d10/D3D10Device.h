@@ -7,6 +7,7 @@
 #include "ComObject.h"
 #include "GLContext.h"
 #include "GLStateCache.h"
+#include "UploadRing.h"
 
 #include <array>
 #include <map>
@@ -48,6 +49,9 @@ public:
     GLStateCache& GL() { return gl; }
     // GL state was changed outside the draw path (the swap chain's blit): set it again next draw.
     void InvalidatePipeline() { dirty |= DirtyPipeline; }
+    UploadRing& Ring() { return *ring; }
+    // A constant buffer's contents moved to another range: bindings must follow.
+    void ConstantsMoved() { dirty |= DirtyResources; }
 
     // Called by objects as they die, so that no cache keeps their GL names.
     void Forget(const RenderTargetView* view);
@@ -188,6 +192,7 @@ private:
 
     std::unique_ptr<GLContext> context;
     GLStateCache gl;
+    std::unique_ptr<UploadRing> ring;
     unsigned dirty = DirtyAll;
 
     // What the Direct3D side has bound.

@@ -149,7 +149,10 @@ void Device::ApplyResources()
         const StageBindings& bound = stages[stage];
         for (const ConstantBufferSlot& cb : program->constantBuffers) {
             const Buffer* buffer = cb.slot < bound.constantBuffers.size() ? bound.constantBuffers[cb.slot] : nullptr;
-            gl.BindUniformBuffer(cb.binding, buffer ? buffer->Name() : 0, buffer ? buffer->Size() : 0);
+            if (buffer)
+                gl.BindUniformBuffer(cb.binding, buffer->Name(), buffer->Offset(), buffer->Size());
+            else
+                gl.BindUniformBuffer(cb.binding, 0, 0, 0);
         }
         for (const CombinedSampler& sampler : program->samplers) {
             const ShaderResourceView* view = sampler.textureSlot < ViewSlots ? bound.views[sampler.textureSlot] : nullptr;

@@ -36,18 +36,18 @@ void GLStateCache::BindVertexArray(GLuint name)
     }
 }
 
-void GLStateCache::BindUniformBuffer(unsigned binding, GLuint buffer, GLsizeiptr size)
+void GLStateCache::BindUniformBuffer(unsigned binding, GLuint buffer, GLintptr offset, GLsizeiptr size)
 {
     if (binding >= uniformBuffers.size())
         return;
     UniformBinding& bound = uniformBuffers[binding];
-    if (bound.buffer == buffer && bound.size == size)
+    if (bound.buffer == buffer && bound.offset == offset && bound.size == size)
         return;
     if (buffer)
-        GL_CALL(glBindBufferRange(GL_UNIFORM_BUFFER, binding, buffer, 0, size));
+        GL_CALL(glBindBufferRange(GL_UNIFORM_BUFFER, binding, buffer, offset, size));
     else
         GL_CALL(glBindBufferBase(GL_UNIFORM_BUFFER, binding, 0));
-    bound = {buffer, size};
+    bound = {buffer, offset, size};
 }
 
 void GLStateCache::BindTexture(unsigned unit, GLuint texture)
@@ -166,7 +166,7 @@ void GLStateCache::ForgetBuffer(GLuint name)
 {
     for (auto& bound : uniformBuffers)
         if (bound.buffer == name)
-            bound = {~0u, -1};
+            bound = {~0u, -1, -1};
 }
 
 void GLStateCache::ForgetTexture(GLuint name)

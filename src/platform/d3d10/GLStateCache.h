@@ -48,7 +48,7 @@ public:
     void BindDrawFramebuffer(GLuint framebuffer);
     void BindProgramPipeline(GLuint pipeline);
     void BindVertexArray(GLuint vertexArray);
-    void BindUniformBuffer(unsigned binding, GLuint buffer, GLsizeiptr size);
+    void BindUniformBuffer(unsigned binding, GLuint buffer, GLintptr offset, GLsizeiptr size);
     void BindTexture(unsigned unit, GLuint texture);
     void BindSampler(unsigned unit, GLuint sampler);
     void SetRasterizerDiscard(bool discard);
@@ -72,6 +72,7 @@ private:
     struct UniformBinding
     {
         GLuint buffer = 0;
+        GLintptr offset = 0;
         GLsizeiptr size = 0;
     };
     std::array<UniformBinding, MaxUniformBufferBindings> uniformBuffers{};
