@@ -179,47 +179,53 @@ static void RenderSwell(const NoteEvent& note, Buses& buses)
     }
 }
 
+static void RenderClosedHat(const NoteEvent& note, Buses& buses)
+{
+    RenderHat(note, buses, false);
+}
+
+static void RenderOpenHat(const NoteEvent& note, Buses& buses)
+{
+    RenderHat(note, buses, true);
+}
+
+namespace
+{
+
+// Every instrument once: its name in the score and its voice.
+struct InstrumentEntry
+{
+    const char* name;
+    Instrument instrument;
+    void (*render)(const NoteEvent&, Buses&);
+};
+
+const InstrumentEntry kInstruments[] = {
+    {"pad", Instrument::Pad, RenderPad},           {"bass", Instrument::Bass, RenderBass},
+    {"arp", Instrument::Arp, RenderArp},           {"bell", Instrument::Bell, RenderBell},
+    {"bubble", Instrument::Bubble, RenderBubbles}, {"swell", Instrument::Swell, RenderSwell},
+    {"kick", Instrument::Kick, RenderKick},        {"snare", Instrument::Snare, RenderSnare},
+    {"hat", Instrument::Hat, RenderClosedHat},     {"openhat", Instrument::OpenHat, RenderOpenHat},
+};
+
+} // namespace
+
 void RenderNote(const NoteEvent& note, Buses& buses)
 {
-    switch (note.instrument)
+    for (const InstrumentEntry& entry : kInstruments)
     {
-    case Instrument::Pad:
-        return RenderPad(note, buses);
-    case Instrument::Bass:
-        return RenderBass(note, buses);
-    case Instrument::Arp:
-        return RenderArp(note, buses);
-    case Instrument::Bell:
-        return RenderBell(note, buses);
-    case Instrument::Bubble:
-        return RenderBubbles(note, buses);
-    case Instrument::Swell:
-        return RenderSwell(note, buses);
-    case Instrument::Kick:
-        return RenderKick(note, buses);
-    case Instrument::Snare:
-        return RenderSnare(note, buses);
-    case Instrument::Hat:
-        return RenderHat(note, buses, false);
-    case Instrument::OpenHat:
-        return RenderHat(note, buses, true);
+        if (entry.instrument == note.instrument)
+            return entry.render(note, buses);
     }
 }
 
-static const std::pair<const char*, Instrument> kInstrumentNames[] = {
-    {"pad", Instrument::Pad},         {"bass", Instrument::Bass},     {"arp", Instrument::Arp},
-    {"bell", Instrument::Bell},       {"bubble", Instrument::Bubble}, {"swell", Instrument::Swell},
-    {"kick", Instrument::Kick},       {"snare", Instrument::Snare},   {"hat", Instrument::Hat},
-    {"openhat", Instrument::OpenHat},
-};
-
 bool ParseInstrument(const std::string& name, Instrument& out)
 {
-    for (const auto& [text, instrument] : kInstrumentNames)
+    for (const InstrumentEntry& entry : kInstruments)
     {
-        if (name == text)
+        if (name == entry.name)
         {
-            out = instrument;
+            out = entry.instrument;
             return true;
         }
     }
