@@ -133,6 +133,29 @@ TEST_F(TextureTest, FilterAddressModeAndLodLimit)
     }
 }
 
+TEST_F(TextureTest, ViewOfTheSmallerLevelsStartsAtItsMostDetailedMip)
+{
+    ID3D10ShaderResourceView* whole = MipChain();
+    ID3D10Resource* texture = nullptr;
+    whole->GetResource(&texture);
+    D3D10_SHADER_RESOURCE_VIEW_DESC desc{};
+    desc.Format = DXGI_FORMAT_R8G8B8A8_UNORM;
+    desc.ViewDimension = D3D10_SRV_DIMENSION_TEXTURE2D;
+    desc.Texture2D = {1, ~0u}; // levels 1 and 2
+    ID3D10ShaderResourceView* view = nullptr;
+    ASSERT_EQ(S_OK, device->CreateShaderResourceView(texture, &desc, &view));
+    texture->Release();
+    Keep(view);
+    view->GetDesc(&desc);
+    EXPECT_EQ(2u, desc.Texture2D.MipLevels);
+    device->PSSetShaderResources(0, 1, &view);
+    ID3D10SamplerState* sampler = Sampler(D3D10_FILTER_MIN_MAG_MIP_POINT, D3D10_TEXTURE_ADDRESS_CLAMP, 0.0f);
+    device->PSSetSamplers(0, 1, &sampler);
+    SetUV(0.5f, 0.5f);
+    device->Draw(3, 0);
+    EXPECT_EQ((Rgba8{0, 255, 0, 255}), ReadBackBuffer().Rgba(5, 5)) << "level 1 is the view's level 0";
+}
+
 TEST_F(TextureTest, FirstRowOfATextureIsSampledAtVZeroAtTheTop)
 {
     ID3D10ShaderResourceView* view = MipChain();

@@ -32,12 +32,21 @@ D3D10_RTV_DIMENSION RtvDimension(D3D10_RESOURCE_DIMENSION dimension)
 }
 
 // The mip range of a shader-resource view, whatever its dimension (all three use the same pair).
-D3D10_TEX2D_SRV& MipRange(D3D10_SHADER_RESOURCE_VIEW_DESC& desc)
+D3D10_TEX2D_SRV GetMips(const D3D10_SHADER_RESOURCE_VIEW_DESC& desc)
 {
     switch (desc.ViewDimension) {
-    case D3D10_SRV_DIMENSION_TEXTURE1D: return reinterpret_cast<D3D10_TEX2D_SRV&>(desc.Texture1D);
-    case D3D10_SRV_DIMENSION_TEXTURE3D: return reinterpret_cast<D3D10_TEX2D_SRV&>(desc.Texture3D);
+    case D3D10_SRV_DIMENSION_TEXTURE1D: return {desc.Texture1D.MostDetailedMip, desc.Texture1D.MipLevels};
+    case D3D10_SRV_DIMENSION_TEXTURE3D: return {desc.Texture3D.MostDetailedMip, desc.Texture3D.MipLevels};
     default: return desc.Texture2D;
+    }
+}
+
+void SetMips(D3D10_SHADER_RESOURCE_VIEW_DESC& desc, const D3D10_TEX2D_SRV& mips)
+{
+    switch (desc.ViewDimension) {
+    case D3D10_SRV_DIMENSION_TEXTURE1D: desc.Texture1D = {mips.MostDetailedMip, mips.MipLevels}; break;
+    case D3D10_SRV_DIMENSION_TEXTURE3D: desc.Texture3D = {mips.MostDetailedMip, mips.MipLevels}; break;
+    default: desc.Texture2D = mips; break;
     }
 }
 
@@ -63,9 +72,9 @@ HRESULT ShaderResourceView::Create(Device& device, ID3D10Resource* resource,
     } else {
         desc.Format = shape.format;
         desc.ViewDimension = SrvDimension(shape.dimension);
-        desc.Texture2D = {0, AllRemaining};
+        SetMips(desc, {0, AllRemaining});
     }
-    D3D10_TEX2D_SRV& mips = MipRange(desc);
+    D3D10_TEX2D_SRV mips = GetMips(desc);
     if (desc.Format != shape.format || desc.ViewDimension != SrvDimension(shape.dimension) ||
         mips.MostDetailedMip >= shape.mipLevels)
         return E_INVALIDARG;
@@ -73,6 +82,7 @@ HRESULT ShaderResourceView::Create(Device& device, ID3D10Resource* resource,
         mips.MipLevels = shape.mipLevels - mips.MostDetailedMip;
     if (mips.MipLevels == 0 || mips.MostDetailedMip + mips.MipLevels > shape.mipLevels)
         return E_INVALIDARG;
+    SetMips(desc, mips);
     if (!out)
         return S_FALSE;
     *out = new ShaderResourceView(device, resource, desc);
@@ -83,7 +93,7 @@ ShaderResourceView::ShaderResourceView(Device& device, ID3D10Resource* resource,
                                        const D3D10_SHADER_RESOURCE_VIEW_DESC& desc)
     : DeviceChild(device), resource(resource), viewed(AsTexture(resource)), desc(desc), target(viewed->Target())
 {
-    const D3D10_TEX2D_SRV& mips = MipRange(this->desc);
+    const D3D10_TEX2D_SRV mips = GetMips(this->desc);
     if (mips.MostDetailedMip == 0 && mips.MipLevels == viewed->GetShape().mipLevels) {
         texture = viewed->Name();
         return;
