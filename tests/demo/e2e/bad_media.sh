@@ -1,0 +1,134 @@
+#!/usr/bin/env bash
+# Runs the built program the way a user would, in a copy of its run folder with one thing broken,
+# and checks what the user gets: the exit status and the message on standard error, never a
+# crash, a sanitizer report or a hang. There is no display, so a failure can only be told on
+# standard error; recordings render offscreen.
+#
+# Usage: bad_media.sh CASE PROGRAM RUN_DIR
+# Each case below sets `arguments`, breaks the copied media, and names `want_status` and
+# `want_text`: text that must appear on standard error (for --help, standard output), followed by
+# what the pattern `want_after` matches, when a case sets one. A recording that should succeed sets
+# `want_frames` (a count, or "any" for at least one) instead of the text.
+set -euo pipefail
+
+case_name=$1
+program=$(realpath "$2")
+run_dir=$(realpath "$3")
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/saltmarsh-e2e.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+cp -r "$run_dir/deepwell.ffs" "$run_dir/deepwell.mp3" "$run_dir/sync" "$work/"
+record=(--frames "$work/out" --size 160x90 --to 40)
+compiler_text="[[:alnum:]]" # a compile error message goes on with the compiler's own words
+want_after=""
+want_text=""
+want_frames=""
+
+# Puts FILE (relative to the archive's root) with the text on standard input into the archive.
+replace_entry() {
+    mkdir -p "$work/entry/$(dirname "$1")"
+    cat >"$work/entry/$1"
+    (cd "$work/entry" && zip -q "$work/deepwell.ffs" "$1")
+}
+
+case $case_name in
+intact)
+    # Nothing broken: the failures below come from what each one breaks.
+    arguments=(--frames "$work/out" --size 160x90 --to 2)
+    want_status=0
+    want_frames=any ;;
+frames_end_at_to_row)
+    # At 60 frames a second, row 2 falls between frames 5 (row 1.78) and 6 (row 2.13): frame 6 is
+    # past the last row asked for, and the progress bar counts 6 frames in all.
+    arguments=(--frames "$work/out" --size 160x90 --to 2)
+    want_status=0
+    want_frames=6 ;;
+no_archive)
+    rm "$work/deepwell.ffs"
+    arguments=("${record[@]}")
+    want_status=1
+    want_text="Error: Could not open Zip-archive: deepwell.ffs" ;;
+no_shader_in_archive)
+    zip -q -d "$work/deepwell.ffs" Data/postproc.hlsl
+    arguments=("${record[@]}")
+    want_status=1
+    want_text="Error: Couldn't locate file in zip-archive: Data/postproc.hlsl" ;;
+vertex_shader_syntax_error)
+    echo 'float4 vsMain( : SV_Position { return 0; }' | replace_entry Data/blit.hlsl
+    arguments=("${record[@]}")
+    want_status=1
+    want_text="Error: Data/blit.hlsl Vertex shader compile error: "
+    want_after="$compiler_text" ;;
+pixel_shader_missing)
+    # The vertex stage (from the included file) compiles; the pixel stage's entry is misspelt.
+    printf '%s\n' '#include "Data/fullscreen.hlsl"' \
+        'float4 psMian(ScreenOut i) : SV_Target { return 1; }' | replace_entry Data/blit.hlsl
+    arguments=("${record[@]}")
+    want_status=1
+    want_text="Error: Data/blit.hlsl Pixel shader compile error: "
+    want_after="$compiler_text" ;;
+no_music)
+    rm "$work/deepwell.mp3"
+    arguments=("${record[@]}")
+    want_status=1
+    want_text="Error: failed to open music" ;;
+music_cut_short)
+    head -c $(($(stat -c %s "$run_dir/deepwell.mp3") / 2)) "$run_dir/deepwell.mp3" >"$work/deepwell.mp3"
+    arguments=("${record[@]}")
+    want_status=1
+    want_text="Error: failed to open music" ;;
+music_garbage)
+    head -c 300000 /dev/urandom >"$work/deepwell.mp3"
+    arguments=("${record[@]}")
+    want_status=1
+    want_text="Error: failed to open music" ;;
+music_empty)
+    : >"$work/deepwell.mp3"
+    arguments=("${record[@]}")
+    want_status=1
+    want_text="Error: failed to open music" ;;
+no_display_no_recording)
+    arguments=(--no-launcher)
+    want_status=2
+    want_text="Saltmarsh needs a display to play. To watch it anyway, record it to a video:" ;;
+help)
+    arguments=(--help)
+    want_status=0
+    want_text="Usage: $(basename "$program") [options]" ;;
+unknown_option)
+    arguments=(--frames "$work/out" --colour)
+    want_status=2
+    want_text="saltmarsh: unknown option --colour" ;;
+*)
+    echo "bad_media.sh: no case named $case_name" >&2
+    exit 2 ;;
+esac
+
+ulimit -c 0
+cd "$work" || exit
+status=0
+env -u DISPLAY -u WAYLAND_DISPLAY timeout -k 10 120 "$program" "${arguments[@]}" >"$work/stdout" 2>"$work/stderr" ||
+    status=$?
+
+fail() {
+    echo "FAILED $case_name: $1" >&2
+    echo "--- standard output:" >&2 && tail -n 20 "$work/stdout" >&2
+    echo "--- standard error:" >&2 && tail -n 40 "$work/stderr" >&2
+    exit 1
+}
+
+[ $status -ne 124 ] || fail "still running after 120 s"
+[ $status -le 128 ] || fail "ended by signal $((status - 128))"
+! grep -qE "Sanitizer|runtime error:|terminate called" "$work/stderr" || fail "crashed"
+[ $status -eq "$want_status" ] || fail "exit status $status, expected $want_status"
+if [ -n "$want_frames" ]; then
+    written=$(find "$work/out" -name '*.png' | wc -l)
+    [ "$written" -gt 0 ] || fail "no picture written"
+    [ "$want_frames" = any ] || [ "$written" -eq "$want_frames" ] ||
+        fail "$written pictures written, expected $want_frames"
+    want_text="Wrote $written frames to $work/out"
+fi
+output="$work/stderr"
+[ "$case_name" = help ] && output="$work/stdout"
+[[ $(<"$output") == *"$want_text"$want_after* ]] || fail "no \"$want_text\"$want_after"
+echo "passed $case_name: exit status $status"
