@@ -95,7 +95,11 @@ void ShaderConstantBuffers::SetValue(const Vesk::String& name, int count, const 
     int bytes = std::min(count * 4, shadow.Count() - loc.offset);
     if (bytes <= 0)
         return;
-    std::memcpy(shadow.Data() + loc.offset, values, static_cast<size_t>(bytes));
+    // Effects set most parameters every frame to the same value: only a real change costs an upload.
+    unsigned char* target = shadow.Data() + loc.offset;
+    if (std::memcmp(target, values, static_cast<size_t>(bytes)) == 0)
+        return;
+    std::memcpy(target, values, static_cast<size_t>(bytes));
     dirty[loc.buffer] = true;
 }
 

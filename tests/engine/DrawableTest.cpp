@@ -82,6 +82,8 @@ TEST_F(Drawables, AConstantSetTwiceBeforeADrawIsUploadedOnceWithTheSecondValue)
 
     recorder->Forget();
     drawable.Draw();
+    drawable.SetFloats("colour", 4, green);
+    drawable.Draw();
     EXPECT_EQ(recorder->uploads, 0) << "nothing changed, nothing uploaded";
 }
 

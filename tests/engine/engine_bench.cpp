@@ -35,7 +35,7 @@ float4 psMain(VsOut input) : SV_Target
 }
 )";
 
-void DrawWithTypicalParameters(benchmark::State& state, bool passDrawsOn)
+void DrawWithTypicalParameters(benchmark::State& state, bool passDrawsOn, bool animate)
 {
     RecordingScope recorder(Device());
     recorder->forwardDraws = passDrawsOn;
@@ -63,7 +63,7 @@ void DrawWithTypicalParameters(benchmark::State& state, bool passDrawsOn)
     UINT64 callsBefore = GetGLCallCount(D3D());
     for (auto _ : state)
     {
-        time += 0.001f;
+        time += animate ? 0.001f : 0.0f;
         world[12] = time * 0.01f;
         drawable.SetMatrix("world", world);
         drawable.SetFloat("time", time);
@@ -80,8 +80,10 @@ void DrawWithTypicalParameters(benchmark::State& state, bool passDrawsOn)
         double(GetGLCallCount(D3D()) - callsBefore) / double(state.iterations());
     sampler->Release();
 }
-BENCHMARK_CAPTURE(DrawWithTypicalParameters, WholeDraw, true)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(DrawWithTypicalParameters, EngineOnly, false)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(DrawWithTypicalParameters, WholeDraw, true, true)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(DrawWithTypicalParameters, EngineOnly, false, true)->Unit(benchmark::kMicrosecond);
+// The same parameters set again unchanged: no uploads, which shows what an upload costs in GL.
+BENCHMARK_CAPTURE(DrawWithTypicalParameters, WholeDrawUnchanged, true, false)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
