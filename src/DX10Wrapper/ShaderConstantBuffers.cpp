@@ -69,13 +69,14 @@ void ShaderConstantBuffers::ReflectConstantBuffer(ID3D10ShaderReflectionConstant
 {
     D3D10_SHADER_BUFFER_DESC desc{};
     reflected->GetDesc(&desc);
-    ConstantBuffer* buffer = new ConstantBuffer(device, nullptr, static_cast<int>(desc.Size));
-    buffers.Add(buffer);
-    dirty.Add(false);
     Vesk::List<unsigned char> shadow;
     shadow.Resize(static_cast<int>(desc.Size));
     if (desc.Size)
         std::memset(shadow.Data(), 0, desc.Size);
+    // The GPU copy starts as the CPU copy does, so a value equal to the zeros needs no upload.
+    ConstantBuffer* buffer = new ConstantBuffer(device, shadow.Data(), static_cast<int>(desc.Size));
+    buffers.Add(buffer);
+    dirty.Add(false);
     shadows.Add(shadow);
     for (UINT v = 0; v < desc.Variables; ++v)
     {
