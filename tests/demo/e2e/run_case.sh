@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
-# Runs the built program the way a user would, in a copy of its run folder with one thing broken,
-# and checks what the user gets: the exit status and the message on standard error, never a
-# crash, a sanitizer report or a hang. There is no display, so a failure can only be told on
-# standard error; recordings render offscreen.
+# Runs the built program the way a user would, in a copy of its run folder with one thing broken
+# (the media, the output path or the command line), and checks what the user gets: the exit
+# status and the message on standard error, never a crash, a sanitizer report or a hang. There
+# is no display, so a failure can only be told on standard error; recordings render offscreen.
 #
-# Usage: bad_media.sh CASE PROGRAM RUN_DIR
-# Each case below sets `arguments`, breaks the copied media, and names `want_status` and
+# Usage: run_case.sh CASE PROGRAM RUN_DIR
+# Each case below sets `arguments`, breaks what it tests, and names `want_status` and
 # `want_text`: text that must appear on standard error (for --help, standard output), followed by
 # what the pattern `want_after` matches, when a case sets one. A recording that should succeed sets
 # `want_frames` (a count, or "any" for at least one) instead of the text.
@@ -19,7 +19,7 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/saltmarsh-e2e.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 cp -r "$run_dir/deepwell.ffs" "$run_dir/deepwell.mp3" "$run_dir/sync" "$work/"
 record=(--frames "$work/out" --size 160x90 --to 40)
-compiler_text="[[:alnum:]]" # a compile error message goes on with the compiler's own words
+library_text="[[:alnum:]]" # where the message goes on with a compiler's or a decoder's own words
 want_after=""
 want_text=""
 want_frames=""
@@ -58,7 +58,7 @@ vertex_shader_syntax_error)
     arguments=("${record[@]}")
     want_status=1
     want_text="Error: Data/blit.hlsl Vertex shader compile error: "
-    want_after="$compiler_text" ;;
+    want_after="$library_text" ;;
 pixel_shader_missing)
     # The vertex stage (from the included file) compiles; the pixel stage's entry is misspelt.
     printf '%s\n' '#include "Data/fullscreen.hlsl"' \
@@ -66,7 +66,18 @@ pixel_shader_missing)
     arguments=("${record[@]}")
     want_status=1
     want_text="Error: Data/blit.hlsl Pixel shader compile error: "
-    want_after="$compiler_text" ;;
+    want_after="$library_text" ;;
+picture_garbage)
+    head -c 200 /dev/urandom | replace_entry Data/skydome-grad.jpg
+    arguments=("${record[@]}")
+    want_status=1
+    want_text="Error: Error while reading JPEG file: "
+    want_after="$library_text" ;;
+scene_garbage)
+    head -c 200 /dev/urandom | replace_entry Data/sphere/sphere.psg
+    arguments=("${record[@]}")
+    want_status=1
+    want_text="Error: Invalid Psg File" ;;
 no_music)
     rm "$work/deepwell.mp3"
     arguments=("${record[@]}")
@@ -87,6 +98,14 @@ music_empty)
     arguments=("${record[@]}")
     want_status=1
     want_text="Error: failed to open music" ;;
+frames_folder_not_creatable)
+    arguments=(--frames "$work/deepwell.mp3/out" --size 160x90 --to 4)
+    want_status=1
+    want_text="Error: Could not create the folder $work/deepwell.mp3/out" ;;
+video_not_writable)
+    arguments=(--capture "$work/deepwell.mp3/video.mp4" --size 160x90 --to 4)
+    want_status=1
+    want_text="Error: ffmpeg stopped taking frames; see its messages above" ;;
 no_display_no_recording)
     arguments=(--no-launcher)
     want_status=2
@@ -94,13 +113,13 @@ no_display_no_recording)
 help)
     arguments=(--help)
     want_status=0
-    want_text="Usage: $(basename "$program") [options]" ;;
+    want_text="Usage: saltmarsh [options]" ;;
 unknown_option)
     arguments=(--frames "$work/out" --colour)
     want_status=2
     want_text="saltmarsh: unknown option --colour" ;;
 *)
-    echo "bad_media.sh: no case named $case_name" >&2
+    echo "run_case.sh: no case named $case_name" >&2
     exit 2 ;;
 esac
 
@@ -122,6 +141,7 @@ fail() {
 ! grep -qE "Sanitizer|runtime error:|terminate called" "$work/stderr" || fail "crashed"
 [ $status -eq "$want_status" ] || fail "exit status $status, expected $want_status"
 if [ -n "$want_frames" ]; then
+    [ -d "$work/out" ] || fail "no folder of pictures"
     written=$(find "$work/out" -name '*.png' | wc -l)
     [ "$written" -gt 0 ] || fail "no picture written"
     [ "$want_frames" = any ] || [ "$written" -eq "$want_frames" ] ||
