@@ -47,6 +47,8 @@ for _ in $(seq 30); do
 done
 awk -v mean="$mean" -v min="$min_mean" 'BEGIN { exit !(mean > min) }' ||
     fail "the window stayed black (mean brightness $mean) for a minute; last picture in $shot"
+size=$(identify -format '%wx%h' "$shot")
+[ "$size" = 640x360 ] || fail "the window is $size, not the 640x360 asked for"
 
 xdotool windowfocus --sync "$window" key Escape
 
