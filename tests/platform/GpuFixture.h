@@ -210,17 +210,16 @@ protected:
         device->IASetVertexBuffers(slot, 1, &buffer, &stride, &offset);
     }
 
+    // One level, default usage.
+    static D3D10_TEXTURE2D_DESC TextureDesc(DXGI_FORMAT format, UINT width, UINT height, UINT bindFlags)
+    {
+        return {width, height, 1, 1, format, {1, 0}, D3D10_USAGE_DEFAULT, bindFlags, 0, 0};
+    }
+
     Target MakeTarget(DXGI_FORMAT format, UINT width, UINT height)
     {
-        D3D10_TEXTURE2D_DESC desc{};
-        desc.Width = width;
-        desc.Height = height;
-        desc.MipLevels = 1;
-        desc.ArraySize = 1;
-        desc.Format = format;
-        desc.SampleDesc = {1, 0};
-        desc.Usage = D3D10_USAGE_DEFAULT;
-        desc.BindFlags = D3D10_BIND_RENDER_TARGET | D3D10_BIND_SHADER_RESOURCE;
+        const D3D10_TEXTURE2D_DESC desc =
+            TextureDesc(format, width, height, D3D10_BIND_RENDER_TARGET | D3D10_BIND_SHADER_RESOURCE);
         Target target;
         EXPECT_EQ(S_OK, device->CreateTexture2D(&desc, nullptr, &target.texture));
         Keep(target.texture);
@@ -233,15 +232,7 @@ protected:
 
     ID3D10DepthStencilView* MakeDepth(UINT width, UINT height)
     {
-        D3D10_TEXTURE2D_DESC desc{};
-        desc.Width = width;
-        desc.Height = height;
-        desc.MipLevels = 1;
-        desc.ArraySize = 1;
-        desc.Format = DXGI_FORMAT_D32_FLOAT;
-        desc.SampleDesc = {1, 0};
-        desc.Usage = D3D10_USAGE_DEFAULT;
-        desc.BindFlags = D3D10_BIND_DEPTH_STENCIL;
+        const D3D10_TEXTURE2D_DESC desc = TextureDesc(DXGI_FORMAT_D32_FLOAT, width, height, D3D10_BIND_DEPTH_STENCIL);
         ID3D10Texture2D* texture = nullptr;
         ID3D10DepthStencilView* view = nullptr;
         EXPECT_EQ(S_OK, device->CreateTexture2D(&desc, nullptr, &texture));

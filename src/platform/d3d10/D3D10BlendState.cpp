@@ -18,6 +18,7 @@ D3D10_BLEND_DESC DefaultBlendDesc()
     return desc;
 }
 
+template <>
 HRESULT BlendState::Create(Device& device, const D3D10_BLEND_DESC& desc, ID3D10BlendState** out)
 {
     BlendGL gl;

@@ -20,6 +20,7 @@ D3D10_DEPTH_STENCIL_DESC DefaultDepthStencilDesc()
     return desc;
 }
 
+template <>
 HRESULT DepthStencilState::Create(Device& device, const D3D10_DEPTH_STENCIL_DESC& desc,
                                   ID3D10DepthStencilState** out)
 {

@@ -24,9 +24,14 @@ class Texture;
 class ShaderResourceView;
 class RenderTargetView;
 class DepthStencilView;
-class BlendState;
-class RasterizerState;
-class DepthStencilState;
+struct BlendGL;
+struct RasterizerGL;
+struct DepthGL;
+template <class Interface, class Desc, class GLForm>
+class TranslatedState;
+using BlendState = TranslatedState<ID3D10BlendState, D3D10_BLEND_DESC, BlendGL>;
+using RasterizerState = TranslatedState<ID3D10RasterizerState, D3D10_RASTERIZER_DESC, RasterizerGL>;
+using DepthStencilState = TranslatedState<ID3D10DepthStencilState, D3D10_DEPTH_STENCIL_DESC, DepthGL>;
 class SamplerState;
 class InputLayout;
 template <class Interface>

@@ -16,6 +16,7 @@ D3D10_RASTERIZER_DESC DefaultRasterizerDesc()
     return desc;
 }
 
+template <>
 HRESULT RasterizerState::Create(Device& device, const D3D10_RASTERIZER_DESC& desc, ID3D10RasterizerState** out)
 {
     RasterizerGL gl;

@@ -10,50 +10,32 @@
 namespace D3D10GL
 {
 
-class BlendState final : public DeviceChild<ID3D10BlendState>
+// Blend, rasterizer and depth-stencil states: the description as given and its GL form. Each
+// kind's Create (in D3D10<Kind>State.cpp) validates and translates.
+template <class Interface, class Desc, class GLForm>
+class TranslatedState final : public DeviceChild<Interface>
 {
 public:
-    static HRESULT Create(Device& device, const D3D10_BLEND_DESC& desc, ID3D10BlendState** out);
-    void GetDesc(D3D10_BLEND_DESC* out) override { *out = desc; }
-    const BlendGL& GL() const { return gl; }
+    static HRESULT Create(Device& device, const Desc& desc, Interface** out);
+    TranslatedState(Device& device, const Desc& desc, const GLForm& gl) : DeviceChild<Interface>(device), desc(desc), gl(gl) {}
+    void GetDesc(Desc* out) override { *out = desc; }
+    const GLForm& GL() const { return gl; }
 
 private:
-    BlendState(Device& device, const D3D10_BLEND_DESC& desc, const BlendGL& gl) : DeviceChild(device), desc(desc), gl(gl) {}
-    D3D10_BLEND_DESC desc;
-    BlendGL gl;
+    Desc desc;
+    GLForm gl;
 };
 
-class RasterizerState final : public DeviceChild<ID3D10RasterizerState>
-{
-public:
-    static HRESULT Create(Device& device, const D3D10_RASTERIZER_DESC& desc, ID3D10RasterizerState** out);
-    void GetDesc(D3D10_RASTERIZER_DESC* out) override { *out = desc; }
-    const RasterizerGL& GL() const { return gl; }
+using BlendState = TranslatedState<ID3D10BlendState, D3D10_BLEND_DESC, BlendGL>;
+using RasterizerState = TranslatedState<ID3D10RasterizerState, D3D10_RASTERIZER_DESC, RasterizerGL>;
+using DepthStencilState = TranslatedState<ID3D10DepthStencilState, D3D10_DEPTH_STENCIL_DESC, DepthGL>;
 
-private:
-    RasterizerState(Device& device, const D3D10_RASTERIZER_DESC& desc, const RasterizerGL& gl)
-        : DeviceChild(device), desc(desc), gl(gl)
-    {
-    }
-    D3D10_RASTERIZER_DESC desc;
-    RasterizerGL gl;
-};
-
-class DepthStencilState final : public DeviceChild<ID3D10DepthStencilState>
-{
-public:
-    static HRESULT Create(Device& device, const D3D10_DEPTH_STENCIL_DESC& desc, ID3D10DepthStencilState** out);
-    void GetDesc(D3D10_DEPTH_STENCIL_DESC* out) override { *out = desc; }
-    const DepthGL& GL() const { return gl; }
-
-private:
-    DepthStencilState(Device& device, const D3D10_DEPTH_STENCIL_DESC& desc, const DepthGL& gl)
-        : DeviceChild(device), desc(desc), gl(gl)
-    {
-    }
-    D3D10_DEPTH_STENCIL_DESC desc;
-    DepthGL gl;
-};
+template <>
+HRESULT BlendState::Create(Device& device, const D3D10_BLEND_DESC& desc, ID3D10BlendState** out);
+template <>
+HRESULT RasterizerState::Create(Device& device, const D3D10_RASTERIZER_DESC& desc, ID3D10RasterizerState** out);
+template <>
+HRESULT DepthStencilState::Create(Device& device, const D3D10_DEPTH_STENCIL_DESC& desc, ID3D10DepthStencilState** out);
 
 class SamplerState final : public DeviceChild<ID3D10SamplerState>
 {
