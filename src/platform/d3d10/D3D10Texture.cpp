@@ -234,11 +234,20 @@ std::vector<unsigned char>& Texture::CpuLevel(UINT mip)
     return level;
 }
 
+// Copies `slices` x `rows` rows of `rowBytes` between two pitched layouts.
+static void CopyRows(unsigned char* to, size_t toRowPitch, size_t toSlicePitch, const unsigned char* from,
+                     size_t fromRowPitch, size_t fromSlicePitch, size_t rowBytes, UINT rows, UINT slices)
+{
+    for (UINT z = 0; z < slices; ++z)
+        for (UINT y = 0; y < rows; ++y)
+            std::memcpy(to + z * toSlicePitch + y * toRowPitch, from + z * fromSlicePitch + y * fromRowPitch, rowBytes);
+}
+
 void Texture::Upload(UINT mip, const D3D10_BOX* box, const void* data, UINT rowPitch, UINT depthPitch)
 {
     if (mip >= shape.mipLevels || !data)
         return;
-    D3D10_BOX whole{0, 0, 0, LevelWidth(mip), LevelHeight(mip), LevelDepth(mip)};
+    const D3D10_BOX whole{0, 0, 0, LevelWidth(mip), LevelHeight(mip), LevelDepth(mip)};
     const D3D10_BOX& b = box ? *box : whole;
     if (b.left >= b.right || b.top >= b.bottom || b.front >= b.back || b.right > whole.right ||
         b.bottom > whole.bottom || b.back > whole.back)
@@ -249,27 +258,21 @@ void Texture::Upload(UINT mip, const D3D10_BOX* box, const void* data, UINT rowP
         rowPitch = row;
     if (depthPitch == 0)
         depthPitch = rowPitch * height;
+    const auto* source = static_cast<const unsigned char*>(data);
 
+    if (!name) { // staging: the CPU copy is the texture
+        const size_t levelRow = RowBytes(mip), levelSlice = levelRow * whole.bottom;
+        unsigned char* corner = CpuLevel(mip).data() + b.front * levelSlice + b.top * levelRow +
+                                size_t(b.left) * format->bytesPerTexel;
+        CopyRows(corner, levelRow, levelSlice, source, rowPitch, depthPitch, row, height, depth);
+        return;
+    }
     // GL wants the box's rows back to back: repack when the caller's pitches leave gaps.
     std::vector<unsigned char> packed;
-    const auto* source = static_cast<const unsigned char*>(data);
     if (rowPitch != row || (depth > 1 && depthPitch != row * height)) {
         packed.resize(size_t(row) * height * depth);
-        for (UINT z = 0; z < depth; ++z)
-            for (UINT y = 0; y < height; ++y)
-                std::memcpy(&packed[(size_t(z) * height + y) * row], source + size_t(z) * depthPitch + size_t(y) * rowPitch,
-                            row);
+        CopyRows(packed.data(), row, size_t(row) * height, source, rowPitch, depthPitch, row, height, depth);
         source = packed.data();
-    }
-    if (!name) { // staging: the CPU copy is the texture
-        auto& level = CpuLevel(mip);
-        const UINT levelRow = RowBytes(mip);
-        for (UINT z = 0; z < depth; ++z)
-            for (UINT y = 0; y < height; ++y)
-                std::memcpy(&level[((size_t(b.front) + z) * LevelHeight(mip) + b.top + y) * levelRow +
-                                   size_t(b.left) * format->bytesPerTexel],
-                            source + (size_t(z) * height + y) * row, row);
-        return;
     }
     const GLenum pixels = format->pixelFormat, type = format->pixelType;
     switch (target) {
