@@ -41,8 +41,7 @@ struct Image
         const std::uint8_t* p = At(x, y);
         return {p[0], p[1], p[2], p[3]};
     }
-    template <class T, size_t N>
-    std::array<T, N> Texel(UINT x, UINT y) const
+    template <class T, size_t N> std::array<T, N> Texel(UINT x, UINT y) const
     {
         std::array<T, N> value;
         std::memcpy(value.data(), At(x, y), sizeof(T) * N);
@@ -110,15 +109,15 @@ protected:
     }
 
     // Releases the object after the test.
-    template <class T>
-    T* Keep(T* object)
+    template <class T> T* Keep(T* object)
     {
         if (object)
             kept.push_back(object);
         return object;
     }
 
-    void BindTarget(ID3D10RenderTargetView* view, UINT width, UINT height, ID3D10DepthStencilView* depth = nullptr)
+    void BindTarget(ID3D10RenderTargetView* view, UINT width, UINT height,
+                    ID3D10DepthStencilView* depth = nullptr)
     {
         device->OMSetRenderTargets(1, &view, depth);
         SetViewport(width, height);
@@ -141,8 +140,8 @@ protected:
     {
         ID3D10Blob* code = nullptr;
         ID3D10Blob* errors = nullptr;
-        const HRESULT result = D3D10CompileShader(source.c_str(), source.size(), "test.hlsl", nullptr, nullptr, entry,
-                                                  profile, 0, &code, &errors);
+        const HRESULT result = D3D10CompileShader(source.c_str(), source.size(), "test.hlsl", nullptr,
+                                                  nullptr, entry, profile, 0, &code, &errors);
         if (FAILED(result))
             ADD_FAILURE() << entry << " (" << profile << ") does not compile: "
                           << (errors ? static_cast<const char*>(errors->GetBufferPointer()) : "no message");
@@ -159,14 +158,18 @@ protected:
         ID3D10Blob* ps = Compile(source, "psMain", "ps_4_0");
         if (!s.vsCode || !ps)
             return s;
-        EXPECT_EQ(S_OK, device->CreateVertexShader(s.vsCode->GetBufferPointer(), s.vsCode->GetBufferSize(), &s.vs));
+        EXPECT_EQ(S_OK,
+                  device->CreateVertexShader(s.vsCode->GetBufferPointer(), s.vsCode->GetBufferSize(), &s.vs));
         EXPECT_EQ(S_OK, device->CreatePixelShader(ps->GetBufferPointer(), ps->GetBufferSize(), &s.ps));
         Keep(s.vs);
         Keep(s.ps);
-        if (geometry) {
+        if (geometry)
+        {
             ID3D10Blob* gs = Compile(source, "gsMain", "gs_4_0");
-            if (gs) {
-                EXPECT_EQ(S_OK, device->CreateGeometryShader(gs->GetBufferPointer(), gs->GetBufferSize(), &s.gs));
+            if (gs)
+            {
+                EXPECT_EQ(S_OK,
+                          device->CreateGeometryShader(gs->GetBufferPointer(), gs->GetBufferSize(), &s.gs));
             }
             Keep(s.gs);
         }
@@ -183,13 +186,14 @@ protected:
     ID3D10InputLayout* MakeLayout(const std::vector<D3D10_INPUT_ELEMENT_DESC>& elements, ID3D10Blob* vsCode)
     {
         ID3D10InputLayout* layout = nullptr;
-        EXPECT_EQ(S_OK, device->CreateInputLayout(elements.data(), UINT(elements.size()), vsCode->GetBufferPointer(),
-                                                  vsCode->GetBufferSize(), &layout));
+        EXPECT_EQ(S_OK,
+                  device->CreateInputLayout(elements.data(), UINT(elements.size()),
+                                            vsCode->GetBufferPointer(), vsCode->GetBufferSize(), &layout));
         return Keep(layout);
     }
 
-    ID3D10Buffer* MakeBuffer(UINT bindFlags, const void* data, UINT bytes, D3D10_USAGE usage = D3D10_USAGE_DEFAULT,
-                             UINT cpuAccess = 0)
+    ID3D10Buffer* MakeBuffer(UINT bindFlags, const void* data, UINT bytes,
+                             D3D10_USAGE usage = D3D10_USAGE_DEFAULT, UINT cpuAccess = 0)
     {
         const D3D10_BUFFER_DESC desc{bytes, usage, bindFlags, cpuAccess, 0};
         const D3D10_SUBRESOURCE_DATA initial{data, 0, 0};
@@ -198,10 +202,10 @@ protected:
         return Keep(buffer);
     }
 
-    template <class T>
-    ID3D10Buffer* MakeVertexBuffer(const std::vector<T>& vertices, UINT extraBindFlags = 0)
+    template <class T> ID3D10Buffer* MakeVertexBuffer(const std::vector<T>& vertices, UINT extraBindFlags = 0)
     {
-        return MakeBuffer(D3D10_BIND_VERTEX_BUFFER | extraBindFlags, vertices.data(), UINT(vertices.size() * sizeof(T)));
+        return MakeBuffer(D3D10_BIND_VERTEX_BUFFER | extraBindFlags, vertices.data(),
+                          UINT(vertices.size() * sizeof(T)));
     }
 
     void SetVertexBuffer(UINT slot, ID3D10Buffer* buffer, UINT stride)
@@ -232,7 +236,8 @@ protected:
 
     ID3D10DepthStencilView* MakeDepth(UINT width, UINT height)
     {
-        const D3D10_TEXTURE2D_DESC desc = TextureDesc(DXGI_FORMAT_D32_FLOAT, width, height, D3D10_BIND_DEPTH_STENCIL);
+        const D3D10_TEXTURE2D_DESC desc =
+            TextureDesc(DXGI_FORMAT_D32_FLOAT, width, height, D3D10_BIND_DEPTH_STENCIL);
         ID3D10Texture2D* texture = nullptr;
         ID3D10DepthStencilView* view = nullptr;
         EXPECT_EQ(S_OK, device->CreateTexture2D(&desc, nullptr, &texture));
@@ -250,20 +255,24 @@ protected:
         desc.CPUAccessFlags = D3D10_CPU_ACCESS_READ;
         ID3D10Texture2D* staging = nullptr;
         Image image;
-        if (device->CreateTexture2D(&desc, nullptr, &staging) != S_OK) {
+        if (device->CreateTexture2D(&desc, nullptr, &staging) != S_OK)
+        {
             ADD_FAILURE() << "cannot create a staging texture";
             return image;
         }
         device->CopyResource(staging, texture);
         D3D10_MAPPED_TEXTURE2D mapped{};
-        if (staging->Map(mip, D3D10_MAP_READ, 0, &mapped) == S_OK) {
+        if (staging->Map(mip, D3D10_MAP_READ, 0, &mapped) == S_OK)
+        {
             image.width = std::max(1u, desc.Width >> mip);
             image.height = std::max(1u, desc.Height >> mip);
             image.bytesPerPixel = mapped.RowPitch / image.width;
             const auto* bytes = static_cast<const std::uint8_t*>(mapped.pData);
             image.bytes.assign(bytes, bytes + size_t(mapped.RowPitch) * image.height);
             staging->Unmap(mip);
-        } else {
+        }
+        else
+        {
             ADD_FAILURE() << "cannot map the staging texture";
         }
         staging->Release();
@@ -280,13 +289,15 @@ protected:
         const D3D10_BUFFER_DESC stagingDesc{desc.ByteWidth, D3D10_USAGE_STAGING, 0, D3D10_CPU_ACCESS_READ, 0};
         ID3D10Buffer* staging = nullptr;
         std::vector<std::uint8_t> bytes;
-        if (device->CreateBuffer(&stagingDesc, nullptr, &staging) != S_OK) {
+        if (device->CreateBuffer(&stagingDesc, nullptr, &staging) != S_OK)
+        {
             ADD_FAILURE() << "cannot create a staging buffer";
             return bytes;
         }
         device->CopyResource(staging, buffer);
         void* data = nullptr;
-        if (staging->Map(D3D10_MAP_READ, 0, &data) == S_OK) {
+        if (staging->Map(D3D10_MAP_READ, 0, &data) == S_OK)
+        {
             bytes.assign(static_cast<std::uint8_t*>(data), static_cast<std::uint8_t*>(data) + desc.ByteWidth);
             staging->Unmap();
         }

@@ -31,11 +31,11 @@ float4 psMain(VSOut i) : SV_Target { return Tint * Base.Sample(Smp, i.uv) * Deta
 )";
 
 // Takes the out-parameter's address: it is read only after the call has filled it.
-template <class T>
-T* Check(HRESULT result, T** out, const char* what)
+template <class T> T* Check(HRESULT result, T** out, const char* what)
 {
     T* object = *out;
-    if (FAILED(result) || !object) {
+    if (FAILED(result) || !object)
+    {
         std::fprintf(stderr, "d3d10_bench: %s failed (0x%08x)\n", what, unsigned(result));
         std::exit(1);
     }
@@ -46,8 +46,8 @@ ID3D10Blob* Compile(const char* entry, const char* profile)
 {
     ID3D10Blob* code = nullptr;
     ID3D10Blob* errors = nullptr;
-    const HRESULT result = D3D10CompileShader(source, std::string(source).size(), nullptr, nullptr, nullptr, entry,
-                                              profile, 0, &code, &errors);
+    const HRESULT result = D3D10CompileShader(source, std::string(source).size(), nullptr, nullptr, nullptr,
+                                              entry, profile, 0, &code, &errors);
     if (FAILED(result))
         std::fprintf(stderr, "%s\n", errors ? static_cast<const char*>(errors->GetBufferPointer()) : "");
     return Check(result, &code, entry);
@@ -94,17 +94,21 @@ struct Scene
 
         ID3D10Blob* vsCode = Compile("vsMain", "vs_4_0");
         ID3D10Blob* psCode = Compile("psMain", "ps_4_0");
-        Check(device->CreateVertexShader(vsCode->GetBufferPointer(), vsCode->GetBufferSize(), &vs), &vs, "vs");
+        Check(device->CreateVertexShader(vsCode->GetBufferPointer(), vsCode->GetBufferSize(), &vs), &vs,
+              "vs");
         Check(device->CreatePixelShader(psCode->GetBufferPointer(), psCode->GetBufferSize(), &ps), &ps, "ps");
-        const D3D10_INPUT_ELEMENT_DESC element{"POSITION", 0, DXGI_FORMAT_R32G32_FLOAT, 0, 0, D3D10_INPUT_PER_VERTEX_DATA, 0};
-        Check(device->CreateInputLayout(&element, 1, vsCode->GetBufferPointer(), vsCode->GetBufferSize(), &layout),
+        const D3D10_INPUT_ELEMENT_DESC element{
+            "POSITION", 0, DXGI_FORMAT_R32G32_FLOAT, 0, 0, D3D10_INPUT_PER_VERTEX_DATA, 0};
+        Check(device->CreateInputLayout(&element, 1, vsCode->GetBufferPointer(), vsCode->GetBufferSize(),
+                                        &layout),
               &layout, "input layout");
         vsCode->Release();
         psCode->Release();
 
         const float corners[12] = {-1, 1, 1, 1, -1, -1, -1, -1, 1, 1, 1, -1};
         quad = MakeBuffer(D3D10_BIND_VERTEX_BUFFER, corners, sizeof corners);
-        for (Pass& pass : passes) {
+        for (Pass& pass : passes)
+        {
             pass.constants = MakeBuffer(D3D10_BIND_CONSTANT_BUFFER, nullptr, 48);
             pass.textures = {MakeTexture(), MakeTexture()};
         }
@@ -123,8 +127,9 @@ struct Scene
     {
         std::array<std::uint32_t, 16 * 16> texels;
         texels.fill(0xff808080);
-        const D3D10_TEXTURE2D_DESC desc{16, 16, 1, 1, DXGI_FORMAT_R8G8B8A8_UNORM, {1, 0}, D3D10_USAGE_DEFAULT,
-                                        D3D10_BIND_SHADER_RESOURCE, 0, 0};
+        const D3D10_TEXTURE2D_DESC desc{
+            16, 16, 1, 1, DXGI_FORMAT_R8G8B8A8_UNORM, {1, 0}, D3D10_USAGE_DEFAULT, D3D10_BIND_SHADER_RESOURCE,
+            0,  0};
         const D3D10_SUBRESOURCE_DATA data{texels.data(), 64, 0};
         ID3D10Texture2D* texture = nullptr;
         Check(device->CreateTexture2D(&desc, &data, &texture), &texture, "texture");
@@ -136,8 +141,16 @@ struct Scene
 
     void MakeStates()
     {
-        D3D10_SAMPLER_DESC s{D3D10_FILTER_MIN_MAG_MIP_LINEAR, D3D10_TEXTURE_ADDRESS_CLAMP, D3D10_TEXTURE_ADDRESS_CLAMP,
-                             D3D10_TEXTURE_ADDRESS_CLAMP, 0, 1, D3D10_COMPARISON_NEVER, {}, 0, D3D10_FLOAT32_MAX};
+        D3D10_SAMPLER_DESC s{D3D10_FILTER_MIN_MAG_MIP_LINEAR,
+                             D3D10_TEXTURE_ADDRESS_CLAMP,
+                             D3D10_TEXTURE_ADDRESS_CLAMP,
+                             D3D10_TEXTURE_ADDRESS_CLAMP,
+                             0,
+                             1,
+                             D3D10_COMPARISON_NEVER,
+                             {},
+                             0,
+                             D3D10_FLOAT32_MAX};
         Check(device->CreateSamplerState(&s, &sampler), &sampler, "sampler");
         D3D10_BLEND_DESC b{};
         b.BlendEnable[0] = TRUE;
@@ -147,7 +160,8 @@ struct Scene
         for (auto& mask : b.RenderTargetWriteMask)
             mask = D3D10_COLOR_WRITE_ENABLE_ALL;
         Check(device->CreateBlendState(&b, &blend), &blend, "blend state");
-        const D3D10_RASTERIZER_DESC r{D3D10_FILL_SOLID, D3D10_CULL_NONE, TRUE, 0, 0, 0, TRUE, FALSE, TRUE, FALSE};
+        const D3D10_RASTERIZER_DESC r{
+            D3D10_FILL_SOLID, D3D10_CULL_NONE, TRUE, 0, 0, 0, TRUE, FALSE, TRUE, FALSE};
         Check(device->CreateRasterizerState(&r, &rasterizer), &rasterizer, "rasterizer state");
         const D3D10_DEPTH_STENCIL_DESC d{};
         Check(device->CreateDepthStencilState(&d, &depth), &depth, "depth state");
@@ -204,7 +218,8 @@ void BM_Draw(benchmark::State& state)
         scene.Draw(scene.passes[i % passes], frame++, upload);
     const UINT64 callsBefore = GetGLCallCount(scene.device);
     size_t draws = 0;
-    for (auto _ : state) {
+    for (auto _ : state)
+    {
         scene.Draw(scene.passes[draws % passes], frame++, upload);
         ++draws;
         if (draws % 4096 == 0)

@@ -21,10 +21,12 @@ protected:
     // A counter-clockwise (back-facing by default) triangle over the left half, at depth 0.5.
     void DrawCounterClockwise()
     {
-        if (!flat.vs) {
+        if (!flat.vs)
+        {
             flat = MakeShaders(flatSource);
-            layout = MakeLayout({{"POSITION", 0, DXGI_FORMAT_R32G32_FLOAT, 0, 0, D3D10_INPUT_PER_VERTEX_DATA, 0}},
-                                flat.vsCode);
+            layout =
+                MakeLayout({{"POSITION", 0, DXGI_FORMAT_R32G32_FLOAT, 0, 0, D3D10_INPUT_PER_VERTEX_DATA, 0}},
+                           flat.vsCode);
         }
         Bind(flat);
         device->IASetInputLayout(layout);
@@ -50,7 +52,8 @@ TEST_F(DeviceTest, FactoryHasOneAdapterAndSwapChainHasOneBuffer)
     EXPECT_EQ(DXGI_ERROR_NOT_FOUND, factory->EnumAdapters(1, &second));
     // Without the video subsystem there are no outputs, and the device exists all the same.
     IDXGIOutput* output = nullptr;
-    if (!SDL_WasInit(SDL_INIT_VIDEO)) {
+    if (!SDL_WasInit(SDL_INIT_VIDEO))
+    {
         EXPECT_EQ(DXGI_ERROR_NOT_FOUND, adapter->EnumOutputs(0, &output));
     }
 
@@ -72,8 +75,8 @@ TEST_F(DeviceTest, CreationRejectsWhatItCannotHonour)
     chain.SampleDesc = {1, 0};
     IDXGISwapChain* otherChain = nullptr;
     ID3D10Device* otherDevice = nullptr;
-    EXPECT_EQ(E_INVALIDARG, D3D10CreateDeviceAndSwapChain(nullptr, D3D10_DRIVER_TYPE_HARDWARE, nullptr, 0, 28, &chain,
-                                                          &otherChain, &otherDevice))
+    EXPECT_EQ(E_INVALIDARG, D3D10CreateDeviceAndSwapChain(nullptr, D3D10_DRIVER_TYPE_HARDWARE, nullptr, 0, 28,
+                                                          &chain, &otherChain, &otherDevice))
         << "another SDK version";
     EXPECT_EQ(nullptr, otherDevice);
 
@@ -91,8 +94,16 @@ TEST_F(DeviceTest, CreationRejectsWhatItCannotHonour)
     D3D10_DEPTH_STENCIL_DESC zeroDepth{}; // no test, no writes, no comparison chosen: valid
     D3D10_DEPTH_STENCIL_DESC testWithoutFunction = zeroDepth;
     testWithoutFunction.DepthEnable = TRUE;
-    D3D10_SAMPLER_DESC sampler{D3D10_FILTER_MIN_MAG_MIP_LINEAR, D3D10_TEXTURE_ADDRESS_WRAP, D3D10_TEXTURE_ADDRESS_WRAP,
-                               D3D10_TEXTURE_ADDRESS_WRAP, 0, 1, D3D10_COMPARISON_NEVER, {}, 0, D3D10_FLOAT32_MAX};
+    D3D10_SAMPLER_DESC sampler{D3D10_FILTER_MIN_MAG_MIP_LINEAR,
+                               D3D10_TEXTURE_ADDRESS_WRAP,
+                               D3D10_TEXTURE_ADDRESS_WRAP,
+                               D3D10_TEXTURE_ADDRESS_WRAP,
+                               0,
+                               1,
+                               D3D10_COMPARISON_NEVER,
+                               {},
+                               0,
+                               D3D10_FLOAT32_MAX};
     D3D10_SAMPLER_DESC noAddressMode = sampler;
     noAddressMode.AddressV = D3D10_TEXTURE_ADDRESS_MODE(0);
     D3D10_SAMPLER_DESC anisotropic = sampler;
@@ -116,7 +127,8 @@ TEST_F(DeviceTest, CreationRejectsWhatItCannotHonour)
         {"rasterizer: ordinary", S_FALSE, device->CreateRasterizerState(&raster, nullptr)},
         {"rasterizer: cull mode 0", E_INVALIDARG, device->CreateRasterizerState(&noCullMode, &r)},
         {"depth: all zero", S_FALSE, device->CreateDepthStencilState(&zeroDepth, nullptr)},
-        {"depth: test without function", E_INVALIDARG, device->CreateDepthStencilState(&testWithoutFunction, &d)},
+        {"depth: test without function", E_INVALIDARG,
+         device->CreateDepthStencilState(&testWithoutFunction, &d)},
         {"sampler: ordinary", S_FALSE, device->CreateSamplerState(&sampler, nullptr)},
         {"sampler: anisotropic", S_FALSE, device->CreateSamplerState(&anisotropic, nullptr)},
         {"sampler: address mode 0", E_INVALIDARG, device->CreateSamplerState(&noAddressMode, &s)},
@@ -131,21 +143,65 @@ TEST_F(DeviceTest, CreationRejectsWhatItCannotHonour)
         D3D10_TEXTURE2D_DESC desc;
     };
     const TextureCase textures[] = {
-        {"unknown format", {4, 4, 1, 1, DXGI_FORMAT(1), {1, 0}, D3D10_USAGE_DEFAULT, D3D10_BIND_SHADER_RESOURCE, 0, 0}},
-        {"multisampled", {4, 4, 1, 1, DXGI_FORMAT_R8G8B8A8_UNORM, {4, 0}, D3D10_USAGE_DEFAULT, D3D10_BIND_RENDER_TARGET, 0, 0}},
-        {"too many levels", {4, 4, 4, 1, DXGI_FORMAT_R8G8B8A8_UNORM, {1, 0}, D3D10_USAGE_DEFAULT, D3D10_BIND_SHADER_RESOURCE, 0, 0}},
-        {"integer render target", {4, 4, 1, 1, DXGI_FORMAT_R8_UINT, {1, 0}, D3D10_USAGE_DEFAULT, D3D10_BIND_RENDER_TARGET, 0, 0}},
-        {"dynamic without CPU writes", {4, 4, 1, 1, DXGI_FORMAT_R8G8B8A8_UNORM, {1, 0}, D3D10_USAGE_DYNAMIC, D3D10_BIND_SHADER_RESOURCE, 0, 0}},
-        {"zero width", {0, 4, 1, 1, DXGI_FORMAT_R8G8B8A8_UNORM, {1, 0}, D3D10_USAGE_DEFAULT, D3D10_BIND_SHADER_RESOURCE, 0, 0}},
+        {"unknown format",
+         {4, 4, 1, 1, DXGI_FORMAT(1), {1, 0}, D3D10_USAGE_DEFAULT, D3D10_BIND_SHADER_RESOURCE, 0, 0}},
+        {"multisampled",
+         {4,
+          4,
+          1,
+          1,
+          DXGI_FORMAT_R8G8B8A8_UNORM,
+          {4, 0},
+          D3D10_USAGE_DEFAULT,
+          D3D10_BIND_RENDER_TARGET,
+          0,
+          0}},
+        {"too many levels",
+         {4,
+          4,
+          4,
+          1,
+          DXGI_FORMAT_R8G8B8A8_UNORM,
+          {1, 0},
+          D3D10_USAGE_DEFAULT,
+          D3D10_BIND_SHADER_RESOURCE,
+          0,
+          0}},
+        {"integer render target",
+         {4, 4, 1, 1, DXGI_FORMAT_R8_UINT, {1, 0}, D3D10_USAGE_DEFAULT, D3D10_BIND_RENDER_TARGET, 0, 0}},
+        {"dynamic without CPU writes",
+         {4,
+          4,
+          1,
+          1,
+          DXGI_FORMAT_R8G8B8A8_UNORM,
+          {1, 0},
+          D3D10_USAGE_DYNAMIC,
+          D3D10_BIND_SHADER_RESOURCE,
+          0,
+          0}},
+        {"zero width",
+         {0,
+          4,
+          1,
+          1,
+          DXGI_FORMAT_R8G8B8A8_UNORM,
+          {1, 0},
+          D3D10_USAGE_DEFAULT,
+          D3D10_BIND_SHADER_RESOURCE,
+          0,
+          0}},
     };
-    for (const TextureCase& c : textures) {
+    for (const TextureCase& c : textures)
+    {
         ID3D10Texture2D* texture = nullptr;
         EXPECT_EQ(E_INVALIDARG, device->CreateTexture2D(&c.desc, nullptr, &texture)) << c.what;
         EXPECT_EQ(nullptr, texture) << c.what;
     }
     const D3D10_BUFFER_DESC oddConstants{20, D3D10_USAGE_DEFAULT, D3D10_BIND_CONSTANT_BUFFER, 0, 0};
     ID3D10Buffer* buffer = nullptr;
-    EXPECT_EQ(E_INVALIDARG, device->CreateBuffer(&oddConstants, nullptr, &buffer)) << "constant buffer of 20 bytes";
+    EXPECT_EQ(E_INVALIDARG, device->CreateBuffer(&oddConstants, nullptr, &buffer))
+        << "constant buffer of 20 bytes";
 }
 
 TEST_F(DeviceTest, NullStatesAreDirect3DDefaults)
@@ -155,7 +211,8 @@ TEST_F(DeviceTest, NullStatesAreDirect3DDefaults)
     DrawCounterClockwise();
     EXPECT_EQ((Rgba8{0, 0, 0, 255}), ReadBackBuffer().Rgba(4, 32)) << "culled";
 
-    D3D10_RASTERIZER_DESC noCull{D3D10_FILL_SOLID, D3D10_CULL_NONE, FALSE, 0, 0, 0, TRUE, FALSE, FALSE, FALSE};
+    D3D10_RASTERIZER_DESC noCull{
+        D3D10_FILL_SOLID, D3D10_CULL_NONE, FALSE, 0, 0, 0, TRUE, FALSE, FALSE, FALSE};
     ID3D10RasterizerState* state = nullptr;
     ASSERT_EQ(S_OK, device->CreateRasterizerState(&noCull, &state));
     device->RSSetState(Keep(state));
@@ -173,8 +230,8 @@ TEST_F(DeviceTest, NullStatesAreDirect3DDefaults)
 
 TEST_F(DeviceTest, ViewKeepsItsTextureAliveAfterTheTextureIsReleased)
 {
-    D3D10_TEXTURE2D_DESC desc{4, 4, 1, 1, DXGI_FORMAT_R8G8B8A8_UNORM, {1, 0}, D3D10_USAGE_DEFAULT,
-                              D3D10_BIND_RENDER_TARGET, 0, 0};
+    D3D10_TEXTURE2D_DESC desc{
+        4, 4, 1, 1, DXGI_FORMAT_R8G8B8A8_UNORM, {1, 0}, D3D10_USAGE_DEFAULT, D3D10_BIND_RENDER_TARGET, 0, 0};
     ID3D10Texture2D* texture = nullptr;
     ASSERT_EQ(S_OK, device->CreateTexture2D(&desc, nullptr, &texture));
     ID3D10RenderTargetView* view = nullptr;

@@ -13,7 +13,8 @@ protected:
     void SetUp() override
     {
         GpuFixture::SetUp();
-        D3D10_RASTERIZER_DESC desc{D3D10_FILL_SOLID, D3D10_CULL_NONE, FALSE, 0, 0, 0, TRUE, FALSE, FALSE, FALSE};
+        D3D10_RASTERIZER_DESC desc{
+            D3D10_FILL_SOLID, D3D10_CULL_NONE, FALSE, 0, 0, 0, TRUE, FALSE, FALSE, FALSE};
         ID3D10RasterizerState* state = nullptr;
         ASSERT_EQ(S_OK, device->CreateRasterizerState(&desc, &state));
         device->RSSetState(Keep(state));
@@ -42,8 +43,8 @@ float4 psMain(GSOut i) : SV_Target { return i.color; }
                                   true);
     ASSERT_TRUE(s.gs);
     Bind(s);
-    device->IASetInputLayout(
-        MakeLayout({{"POSITION", 0, DXGI_FORMAT_R32G32_FLOAT, 0, 0, D3D10_INPUT_PER_VERTEX_DATA, 0}}, s.vsCode));
+    device->IASetInputLayout(MakeLayout(
+        {{"POSITION", 0, DXGI_FORMAT_R32G32_FLOAT, 0, 0, D3D10_INPUT_PER_VERTEX_DATA, 0}}, s.vsCode));
     const std::vector<std::array<float, 2>> points{{-0.5f, 0.5f}, {0.5f, -0.5f}};
     SetVertexBuffer(0, MakeVertexBuffer(points), 8);
     device->IASetPrimitiveTopology(D3D10_PRIMITIVE_TOPOLOGY_POINTLIST);
@@ -97,16 +98,18 @@ float4 psMain() : SV_Target { return 1; }
     const D3D10_SO_DECLARATION_ENTRY declaration[] = {
         {"POSITION", 0, 0, 3, 0}, {"VELOCITY", 0, 0, 3, 0}, {"AGE", 0, 0, 1, 0}};
     ID3D10GeometryShader* gs = nullptr;
-    ASSERT_EQ(S_OK, device->CreateGeometryShaderWithStreamOutput(gsCode->GetBufferPointer(), gsCode->GetBufferSize(),
-                                                                 declaration, 3, sizeof(Particle), &gs));
+    ASSERT_EQ(S_OK, device->CreateGeometryShaderWithStreamOutput(gsCode->GetBufferPointer(),
+                                                                 gsCode->GetBufferSize(), declaration, 3,
+                                                                 sizeof(Particle), &gs));
     Keep(gs);
     device->VSSetShader(vs);
     device->GSSetShader(gs);
     device->PSSetShader(nullptr);
-    device->IASetInputLayout(MakeLayout({{"POSITION", 0, DXGI_FORMAT_R32G32B32_FLOAT, 0, 0, D3D10_INPUT_PER_VERTEX_DATA, 0},
-                                         {"VELOCITY", 0, DXGI_FORMAT_R32G32B32_FLOAT, 0, 12, D3D10_INPUT_PER_VERTEX_DATA, 0},
-                                         {"AGE", 0, DXGI_FORMAT_R32_FLOAT, 0, 24, D3D10_INPUT_PER_VERTEX_DATA, 0}},
-                                        vsCode));
+    device->IASetInputLayout(
+        MakeLayout({{"POSITION", 0, DXGI_FORMAT_R32G32B32_FLOAT, 0, 0, D3D10_INPUT_PER_VERTEX_DATA, 0},
+                    {"VELOCITY", 0, DXGI_FORMAT_R32G32B32_FLOAT, 0, 12, D3D10_INPUT_PER_VERTEX_DATA, 0},
+                    {"AGE", 0, DXGI_FORMAT_R32_FLOAT, 0, 24, D3D10_INPUT_PER_VERTEX_DATA, 0}},
+                   vsCode));
     device->IASetPrimitiveTopology(D3D10_PRIMITIVE_TOPOLOGY_POINTLIST);
     const float seconds[4] = {0.5f, 0, 0, 0};
     ID3D10Buffer* step = MakeBuffer(D3D10_BIND_CONSTANT_BUFFER, seconds, sizeof(seconds));
@@ -121,7 +124,8 @@ float4 psMain() : SV_Target { return 1; }
     Clear(backBufferView, 0.25f, 0.5f, 0.75f, 1);
 
     const int steps = 4;
-    for (int i = 0; i < steps; ++i) {
+    for (int i = 0; i < steps; ++i)
+    {
         const UINT offset = 0;
         device->SOSetTargets(1, &target, &offset);
         SetVertexBuffer(0, source_, sizeof(Particle));
@@ -133,7 +137,8 @@ float4 psMain() : SV_Target { return 1; }
 
     const std::vector<std::uint8_t> bytes = ReadBuffer(source_);
     ASSERT_EQ(particles.size() * sizeof(Particle), bytes.size());
-    for (size_t i = 0; i < particles.size(); ++i) {
+    for (size_t i = 0; i < particles.size(); ++i)
+    {
         Particle p;
         std::memcpy(&p, &bytes[i * sizeof(Particle)], sizeof p);
         EXPECT_FLOAT_EQ(float(i) + 2.0f, p.position[0]) << "particle " << i;

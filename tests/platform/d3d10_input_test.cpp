@@ -36,9 +36,10 @@ TEST_F(InputTest, LayoutMatchesSemanticsWithoutRegardToCase)
 {
     const Shaders s = MakeShaders(positionSource);
     ID3D10InputLayout* layout = nullptr;
-    const D3D10_INPUT_ELEMENT_DESC lower{"position", 0, DXGI_FORMAT_R32G32_FLOAT, 0, 0, D3D10_INPUT_PER_VERTEX_DATA, 0};
-    EXPECT_EQ(S_OK, device->CreateInputLayout(&lower, 1, s.vsCode->GetBufferPointer(), s.vsCode->GetBufferSize(),
-                                              &layout));
+    const D3D10_INPUT_ELEMENT_DESC lower{
+        "position", 0, DXGI_FORMAT_R32G32_FLOAT, 0, 0, D3D10_INPUT_PER_VERTEX_DATA, 0};
+    EXPECT_EQ(S_OK, device->CreateInputLayout(&lower, 1, s.vsCode->GetBufferPointer(),
+                                              s.vsCode->GetBufferSize(), &layout));
     Keep(layout);
 }
 
@@ -52,11 +53,15 @@ TEST_F(InputTest, LayoutWithoutAnInputTheShaderReadsFails)
     };
     const Case cases[] = {
         {"other semantic", {"TEXCOORD", 0, DXGI_FORMAT_R32G32_FLOAT, 0, 0, D3D10_INPUT_PER_VERTEX_DATA, 0}},
-        {"other semantic index", {"POSITION", 1, DXGI_FORMAT_R32G32_FLOAT, 0, 0, D3D10_INPUT_PER_VERTEX_DATA, 0}},
-        {"format that is no vertex format", {"POSITION", 0, DXGI_FORMAT_D32_FLOAT, 0, 0, D3D10_INPUT_PER_VERTEX_DATA, 0}},
-        {"input slot out of range", {"POSITION", 0, DXGI_FORMAT_R32G32_FLOAT, 16, 0, D3D10_INPUT_PER_VERTEX_DATA, 0}},
+        {"other semantic index",
+         {"POSITION", 1, DXGI_FORMAT_R32G32_FLOAT, 0, 0, D3D10_INPUT_PER_VERTEX_DATA, 0}},
+        {"format that is no vertex format",
+         {"POSITION", 0, DXGI_FORMAT_D32_FLOAT, 0, 0, D3D10_INPUT_PER_VERTEX_DATA, 0}},
+        {"input slot out of range",
+         {"POSITION", 0, DXGI_FORMAT_R32G32_FLOAT, 16, 0, D3D10_INPUT_PER_VERTEX_DATA, 0}},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         ID3D10InputLayout* layout = nullptr;
         EXPECT_EQ(E_INVALIDARG, device->CreateInputLayout(&c.element, 1, s.vsCode->GetBufferPointer(),
                                                           s.vsCode->GetBufferSize(), &layout))
@@ -69,8 +74,8 @@ TEST_F(InputTest, IndexBuffersOfBothWidthsWithStartIndexAndBaseVertex)
 {
     const Shaders s = MakeShaders(positionSource);
     Bind(s);
-    device->IASetInputLayout(
-        MakeLayout({{"POSITION", 0, DXGI_FORMAT_R32G32_FLOAT, 0, 0, D3D10_INPUT_PER_VERTEX_DATA, 0}}, s.vsCode));
+    device->IASetInputLayout(MakeLayout(
+        {{"POSITION", 0, DXGI_FORMAT_R32G32_FLOAT, 0, 0, D3D10_INPUT_PER_VERTEX_DATA, 0}}, s.vsCode));
     // Vertex 0 is a decoy; vertices 1..4 are the corners of the top-right quadrant.
     const std::vector<std::array<float, 2>> vertices{{-1, -1}, {0, 1}, {1, 1}, {0, 0}, {1, 0}};
     SetVertexBuffer(0, MakeVertexBuffer(vertices), 8);
@@ -86,7 +91,8 @@ TEST_F(InputTest, IndexBuffersOfBothWidthsWithStartIndexAndBaseVertex)
         {DXGI_FORMAT_R16_UINT, indices16.data(), 16, 2},
         {DXGI_FORMAT_R32_UINT, indices32.data(), 32, 1},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         Clear(backBufferView, 0, 0, 0, 1);
         device->IASetIndexBuffer(MakeBuffer(D3D10_BIND_INDEX_BUFFER, c.data, c.bytes), c.format, 0);
         device->DrawIndexed(6, c.startIndex, 1); // base vertex 1 skips the decoy
@@ -114,7 +120,8 @@ VSOut vsMain(VSIn i)
 float4 psMain(VSOut i) : SV_Target { return i.color; }
 )");
     Bind(s);
-    std::vector<D3D10_INPUT_ELEMENT_DESC> elements{{"POSITION", 0, DXGI_FORMAT_R32G32_FLOAT, 0, 0, D3D10_INPUT_PER_VERTEX_DATA, 0}};
+    std::vector<D3D10_INPUT_ELEMENT_DESC> elements{
+        {"POSITION", 0, DXGI_FORMAT_R32G32_FLOAT, 0, 0, D3D10_INPUT_PER_VERTEX_DATA, 0}};
     for (UINT row = 0; row < 4; ++row)
         elements.push_back({"World", row, DXGI_FORMAT_R32G32B32A32_FLOAT, 1, D3D10_APPEND_ALIGNED_ELEMENT,
                             D3D10_INPUT_PER_INSTANCE_DATA, 1});
@@ -130,7 +137,8 @@ float4 psMain(VSOut i) : SV_Target { return i.color; }
     };
     const std::vector<Instance> instances{
         {{{1, 0, 0, -1}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}, {1, 0, 0, 1}}, // to the top left, red
-        {{{1, 0, 0, 0}, {0, 1, 0, -1}, {0, 0, 1, 0}, {0, 0, 0, 1}}, {0, 1, 0, 1}}, // to the bottom right, green
+        {{{1, 0, 0, 0}, {0, 1, 0, -1}, {0, 0, 1, 0}, {0, 0, 0, 1}},
+         {0, 1, 0, 1}}, // to the bottom right, green
     };
     SetVertexBuffer(0, MakeVertexBuffer(quad), 8);
     SetVertexBuffer(1, MakeVertexBuffer(instances), sizeof(Instance));
@@ -156,17 +164,18 @@ VSOut vsMain(float2 pos : POSITION, uint4 raw : COLOR)
 float4 psMain(VSOut i) : SV_Target { return i.color; }
 )");
     Bind(s);
-    device->IASetInputLayout(MakeLayout({{"POSITION", 0, DXGI_FORMAT_R16G16_SNORM, 0, 0, D3D10_INPUT_PER_VERTEX_DATA, 0},
-                                         {"COLOR", 0, DXGI_FORMAT_R8G8B8A8_UINT, 0, 4, D3D10_INPUT_PER_VERTEX_DATA, 0}},
-                                        s.vsCode));
+    device->IASetInputLayout(
+        MakeLayout({{"POSITION", 0, DXGI_FORMAT_R16G16_SNORM, 0, 0, D3D10_INPUT_PER_VERTEX_DATA, 0},
+                    {"COLOR", 0, DXGI_FORMAT_R8G8B8A8_UINT, 0, 4, D3D10_INPUT_PER_VERTEX_DATA, 0}},
+                   s.vsCode));
     struct Vertex
     {
         std::int16_t x, y;
         std::uint8_t color[4];
     };
     // -32767 and 32767 are -1 and +1; -32768 also maps to -1.
-    const std::vector<Vertex> quad{{-32768, 32767, {10, 20, 30, 255}}, {0, 32767, {10, 20, 30, 255}},
-                                   {-32767, 0, {10, 20, 30, 255}}};
+    const std::vector<Vertex> quad{
+        {-32768, 32767, {10, 20, 30, 255}}, {0, 32767, {10, 20, 30, 255}}, {-32767, 0, {10, 20, 30, 255}}};
     SetVertexBuffer(0, MakeVertexBuffer(quad), sizeof(Vertex));
     device->Draw(3, 0);
     const Image image = ReadBackBuffer();

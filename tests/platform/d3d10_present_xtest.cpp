@@ -17,10 +17,11 @@ namespace
 // The top-left width x height pixels of the X screen, RGB, through ImageMagick's import.
 std::vector<std::uint8_t> GrabScreen(int width, int height)
 {
-    const std::string command = "import -window root -crop " + std::to_string(width) + "x" + std::to_string(height) +
-                                "+0+0 -depth 8 rgb:-";
+    const std::string command = "import -window root -crop " + std::to_string(width) + "x" +
+                                std::to_string(height) + "+0+0 -depth 8 rgb:-";
     std::vector<std::uint8_t> bytes;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
+    if (FILE* pipe = popen(command.c_str(), "r"))
+    {
         std::uint8_t chunk[4096];
         for (size_t n; (n = fread(chunk, 1, sizeof chunk, pipe)) > 0;)
             bytes.insert(bytes.end(), chunk, chunk + n);
@@ -36,7 +37,8 @@ TEST(PresentTest, WindowShowsTheBufferUpright)
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 5);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     const int width = 64, height = 64;
-    SDL_Window* window = SDL_CreateWindow("present", 0, 0, width, height, SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
+    SDL_Window* window =
+        SDL_CreateWindow("present", 0, 0, width, height, SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
     ASSERT_TRUE(window) << SDL_GetError();
 
     DXGI_SWAP_CHAIN_DESC desc{};
@@ -48,8 +50,8 @@ TEST(PresentTest, WindowShowsTheBufferUpright)
     desc.Windowed = TRUE;
     IDXGISwapChain* swapChain = nullptr;
     ID3D10Device* device = nullptr;
-    ASSERT_EQ(S_OK, D3D10CreateDeviceAndSwapChain(nullptr, D3D10_DRIVER_TYPE_HARDWARE, nullptr, 0, D3D10_SDK_VERSION,
-                                                  &desc, &swapChain, &device));
+    ASSERT_EQ(S_OK, D3D10CreateDeviceAndSwapChain(nullptr, D3D10_DRIVER_TYPE_HARDWARE, nullptr, 0,
+                                                  D3D10_SDK_VERSION, &desc, &swapChain, &device));
     // The outputs are SDL's displays once its video subsystem runs.
     IDXGIFactory* factory = nullptr;
     IDXGIAdapter* adapter = nullptr;
@@ -78,7 +80,8 @@ TEST(PresentTest, WindowShowsTheBufferUpright)
     // What the X server shows, read back as the screen's user would see it (row 0 at the top).
     const std::vector<std::uint8_t> screen = GrabScreen(width, height);
     ASSERT_EQ(size_t(width * height * 3), screen.size());
-    const auto at = [&](int x, int y) {
+    const auto at = [&](int x, int y)
+    {
         const std::uint8_t* p = &screen[(y * width + x) * 3];
         return std::array<int, 3>{p[0], p[1], p[2]};
     };

@@ -37,9 +37,10 @@ protected:
     {
         GpuFixture::SetUp();
         shaders = MakeShaders(coloredSource);
-        layout = MakeLayout({{"POSITION", 0, DXGI_FORMAT_R32G32B32_FLOAT, 0, 0, D3D10_INPUT_PER_VERTEX_DATA, 0},
-                             {"COLOR", 0, DXGI_FORMAT_R32G32B32A32_FLOAT, 0, 12, D3D10_INPUT_PER_VERTEX_DATA, 0}},
-                            shaders.vsCode);
+        layout =
+            MakeLayout({{"POSITION", 0, DXGI_FORMAT_R32G32B32_FLOAT, 0, 0, D3D10_INPUT_PER_VERTEX_DATA, 0},
+                        {"COLOR", 0, DXGI_FORMAT_R32G32B32A32_FLOAT, 0, 12, D3D10_INPUT_PER_VERTEX_DATA, 0}},
+                       shaders.vsCode);
         Bind(shaders);
         device->IASetInputLayout(layout);
         device->RSSetState(State(RasterizerDesc(D3D10_CULL_NONE, FALSE)));
@@ -146,11 +147,12 @@ TEST_F(RasterTest, DepthLessKeepsTheNearerSurfaceOnlyWhenDepthIsWritten)
         Rgba8 expected;
     };
     const Case cases[] = {
-        {D3D10_DEPTH_WRITE_MASK_ALL, {0, 255, 0, 255}}, // the far red quad fails against the near green one
+        {D3D10_DEPTH_WRITE_MASK_ALL, {0, 255, 0, 255}},  // the far red quad fails against the near green one
         {D3D10_DEPTH_WRITE_MASK_ZERO, {255, 0, 0, 255}}, // nothing was written: red passes against 1.0
     };
     ID3D10DepthStencilView* depth = MakeDepth(Width, Height);
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         BindTarget(backBufferView, Width, Height, depth);
         Clear(backBufferView, 0, 0, 0, 1);
         device->ClearDepthStencilView(depth, D3D10_CLEAR_DEPTH, 1.0f, 0);
@@ -185,17 +187,37 @@ TEST_F(RasterTest, BlendFactorsCombineSourceAndDestination)
         Rgba8 expected;
     };
     const Case cases[] = {
-        {"alpha", D3D10_BLEND_SRC_ALPHA, D3D10_BLEND_INV_SRC_ALPHA, D3D10_BLEND_SRC_ALPHA, D3D10_BLEND_INV_SRC_ALPHA,
-         {0, 0, 1, 1}, {1, 0, 0, 0.25f}, {64, 0, 191, 207}},
-        {"additive", D3D10_BLEND_ONE, D3D10_BLEND_ONE, D3D10_BLEND_ONE, D3D10_BLEND_ONE, {0.25f, 0.5f, 0, 0.5f},
-         {0.5f, 0.25f, 0.25f, 0.25f}, {191, 191, 64, 191}},
-        {"one / inverse source colour", D3D10_BLEND_ONE, D3D10_BLEND_INV_SRC_COLOR, D3D10_BLEND_ONE,
-         D3D10_BLEND_INV_SRC_ALPHA, {0.5f, 0.5f, 0.5f, 1}, {0.5f, 0.25f, 0, 0.5f}, {191, 159, 128, 255}},
+        {"alpha",
+         D3D10_BLEND_SRC_ALPHA,
+         D3D10_BLEND_INV_SRC_ALPHA,
+         D3D10_BLEND_SRC_ALPHA,
+         D3D10_BLEND_INV_SRC_ALPHA,
+         {0, 0, 1, 1},
+         {1, 0, 0, 0.25f},
+         {64, 0, 191, 207}},
+        {"additive",
+         D3D10_BLEND_ONE,
+         D3D10_BLEND_ONE,
+         D3D10_BLEND_ONE,
+         D3D10_BLEND_ONE,
+         {0.25f, 0.5f, 0, 0.5f},
+         {0.5f, 0.25f, 0.25f, 0.25f},
+         {191, 191, 64, 191}},
+        {"one / inverse source colour",
+         D3D10_BLEND_ONE,
+         D3D10_BLEND_INV_SRC_COLOR,
+         D3D10_BLEND_ONE,
+         D3D10_BLEND_INV_SRC_ALPHA,
+         {0.5f, 0.5f, 0.5f, 1},
+         {0.5f, 0.25f, 0, 0.5f},
+         {191, 159, 128, 255}},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         device->OMSetBlendState(nullptr, nullptr, D3D10_DEFAULT_SAMPLE_MASK);
         Clear(backBufferView, c.destination[0], c.destination[1], c.destination[2], c.destination[3]);
-        device->OMSetBlendState(Blend(c.src, c.dst, c.srcAlpha, c.dstAlpha), nullptr, D3D10_DEFAULT_SAMPLE_MASK);
+        device->OMSetBlendState(Blend(c.src, c.dst, c.srcAlpha, c.dstAlpha), nullptr,
+                                D3D10_DEFAULT_SAMPLE_MASK);
         DrawVertices(Quad(-1, -1, 1, 1, 0.5f, c.source));
         const Rgba8 got = ReadBackBuffer().Rgba(32, 32);
         for (int i = 0; i < 4; ++i)
@@ -218,11 +240,13 @@ TEST_F(RasterTest, WriteMaskKeepsMaskedChannels)
 TEST_F(RasterTest, CullModesFollowDirect3DWinding)
 {
     // Seen on screen: up the left edge, then down to the right: clockwise.
-    const std::vector<Vertex> clockwise{{-1, -1, 0.5f, 1, 1, 1, 1}, {-1, 1, 0.5f, 1, 1, 1, 1}, {1, -1, 0.5f, 1, 1, 1, 1}};
+    const std::vector<Vertex> clockwise{
+        {-1, -1, 0.5f, 1, 1, 1, 1}, {-1, 1, 0.5f, 1, 1, 1, 1}, {1, -1, 0.5f, 1, 1, 1, 1}};
     const std::vector<Vertex> counterClockwise{clockwise[0], clockwise[2], clockwise[1]};
     for (BOOL frontCcw : {FALSE, TRUE})
         for (D3D10_CULL_MODE cull : {D3D10_CULL_NONE, D3D10_CULL_FRONT, D3D10_CULL_BACK})
-            for (bool isClockwise : {true, false}) {
+            for (bool isClockwise : {true, false})
+            {
                 device->RSSetState(State(RasterizerDesc(cull, frontCcw)));
                 Clear(backBufferView, 0, 0, 0, 1);
                 DrawVertices(isClockwise ? clockwise : counterClockwise);
@@ -248,7 +272,8 @@ Out4 psFour(VSOut i) { Out4 o; o.c0 = i.color; o.c1 = i.color.gbra; o.c2 = float
     device->OMSetDepthStencilState(DepthState(TRUE, D3D10_DEPTH_WRITE_MASK_ALL), 0);
 
     Target targets[4];
-    for (Target& t : targets) {
+    for (Target& t : targets)
+    {
         t = MakeTarget(DXGI_FORMAT_R8G8B8A8_UNORM, Width, Height);
         Clear(t.rtv, 0, 0, 0, 0);
     }
@@ -265,7 +290,8 @@ Out4 psFour(VSOut i) { Out4 o; o.c0 = i.color; o.c1 = i.color.gbra; o.c2 = float
     const Rgba8 none{0, 0, 0, 0};
     const Rgba8 left[4] = {red, {0, 0, 255, 255}, none, none}; // only the first draw, into two targets
     const Rgba8 right[4] = {green, {255, 0, 0, 255}, blue, white};
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < 4; ++i)
+    {
         const Image image = Read(targets[i].texture);
         EXPECT_EQ(left[i], image.Rgba(10, 32)) << "target " << i << ", left half";
         EXPECT_EQ(right[i], image.Rgba(50, 32)) << "target " << i << ", right half";
@@ -279,7 +305,8 @@ TEST_F(RasterTest, FloatAndSingleChannelTargetsKeepTheirRange)
     Target half = MakeTarget(DXGI_FORMAT_R16G16B16A16_FLOAT, 8, 8);
     Target full = MakeTarget(DXGI_FORMAT_R32G32B32A32_FLOAT, 8, 8);
     Target single = MakeTarget(DXGI_FORMAT_R8_UNORM, 8, 8);
-    for (const Target* t : {&half, &full, &single}) {
+    for (const Target* t : {&half, &full, &single})
+    {
         BindTarget(t->rtv, 8, 8);
         Clear(t->rtv, 0, 0, 0, 0);
         DrawVertices(Quad(-1, -1, 1, 1, 0.5f, color));

@@ -41,7 +41,8 @@ protected:
         shaders = MakeShaders(samplingSource);
         ID3D10Blob* quadCode = Compile(samplingSource, "psQuad", "ps_4_0");
         ASSERT_TRUE(quadCode);
-        ASSERT_EQ(S_OK, device->CreatePixelShader(quadCode->GetBufferPointer(), quadCode->GetBufferSize(), &quadPs));
+        ASSERT_EQ(S_OK, device->CreatePixelShader(quadCode->GetBufferPointer(), quadCode->GetBufferSize(),
+                                                  &quadPs));
         Keep(quadPs);
         Bind(shaders);
         params = MakeBuffer(D3D10_BIND_CONSTANT_BUFFER, nullptr, sizeof(Params));
@@ -54,16 +55,19 @@ protected:
     {
         std::vector<std::uint8_t> level0(4 * 4 * 4), level1(2 * 2 * 4), level2(4);
         for (int y = 0; y < 4; ++y)
-            for (int x = 0; x < 4; ++x) {
+            for (int x = 0; x < 4; ++x)
+            {
                 std::uint8_t* p = &level0[(y * 4 + x) * 4];
                 p[0] = std::uint8_t(60 * x), p[1] = std::uint8_t(60 * y), p[2] = 0, p[3] = 255;
             }
         for (int i = 0; i < 4; ++i)
             level1[i * 4 + 1] = 255, level1[i * 4 + 3] = 255;
         level2[2] = 255, level2[3] = 255;
-        const D3D10_SUBRESOURCE_DATA data[3] = {{level0.data(), 16, 0}, {level1.data(), 8, 0}, {level2.data(), 4, 0}};
-        D3D10_TEXTURE2D_DESC desc{4, 4, 3, 1, DXGI_FORMAT_R8G8B8A8_UNORM, {1, 0}, D3D10_USAGE_DEFAULT,
-                                  D3D10_BIND_SHADER_RESOURCE, 0, 0};
+        const D3D10_SUBRESOURCE_DATA data[3] = {
+            {level0.data(), 16, 0}, {level1.data(), 8, 0}, {level2.data(), 4, 0}};
+        D3D10_TEXTURE2D_DESC desc{
+            4, 4, 3, 1, DXGI_FORMAT_R8G8B8A8_UNORM, {1, 0}, D3D10_USAGE_DEFAULT, D3D10_BIND_SHADER_RESOURCE,
+            0, 0};
         ID3D10Texture2D* texture = nullptr;
         EXPECT_EQ(S_OK, device->CreateTexture2D(&desc, data, &texture));
         ID3D10ShaderResourceView* view = nullptr;
@@ -113,13 +117,49 @@ TEST_F(TextureTest, FilterAddressModeAndLodLimit)
     };
     const Case cases[] = {
         {"point", point, D3D10_TEXTURE_ADDRESS_CLAMP, anyLod, 0.3f, 0.6f, false, {60, 120, 0, 255}},
-        {"linear between two texels", linear, D3D10_TEXTURE_ADDRESS_CLAMP, anyLod, 0.25f, 0.125f, false, {30, 0, 0, 255}},
-        {"clamp past the right edge", point, D3D10_TEXTURE_ADDRESS_CLAMP, anyLod, 1.1f, 0.125f, false, {180, 0, 0, 255}},
-        {"wrap past the right edge", point, D3D10_TEXTURE_ADDRESS_WRAP, anyLod, 1.1f, 0.125f, false, {0, 0, 0, 255}},
-        {"minified picks the smallest level", point, D3D10_TEXTURE_ADDRESS_CLAMP, anyLod, 0, 0, true, {0, 0, 255, 255}},
-        {"maximum LOD 0 keeps level 0", point, D3D10_TEXTURE_ADDRESS_WRAP, 0.0f, 0, 0, true, {120, 120, 0, 255}},
+        {"linear between two texels",
+         linear,
+         D3D10_TEXTURE_ADDRESS_CLAMP,
+         anyLod,
+         0.25f,
+         0.125f,
+         false,
+         {30, 0, 0, 255}},
+        {"clamp past the right edge",
+         point,
+         D3D10_TEXTURE_ADDRESS_CLAMP,
+         anyLod,
+         1.1f,
+         0.125f,
+         false,
+         {180, 0, 0, 255}},
+        {"wrap past the right edge",
+         point,
+         D3D10_TEXTURE_ADDRESS_WRAP,
+         anyLod,
+         1.1f,
+         0.125f,
+         false,
+         {0, 0, 0, 255}},
+        {"minified picks the smallest level",
+         point,
+         D3D10_TEXTURE_ADDRESS_CLAMP,
+         anyLod,
+         0,
+         0,
+         true,
+         {0, 0, 255, 255}},
+        {"maximum LOD 0 keeps level 0",
+         point,
+         D3D10_TEXTURE_ADDRESS_WRAP,
+         0.0f,
+         0,
+         0,
+         true,
+         {120, 120, 0, 255}},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         ID3D10SamplerState* sampler = Sampler(c.filter, c.address, c.maxLod);
         device->PSSetSamplers(0, 1, &sampler);
         device->PSSetShader(c.minified ? quadPs : shaders.ps);
@@ -201,8 +241,14 @@ float4 vsMain(uint id : SV_VertexID) : SV_Position
 float4 psMain(float4 pos : SV_Position) : SV_Target { return Rows.Load(int2(pos.x, 0)); }
 )";
     Bind(MakeShaders(source));
-    const D3D10_TEXTURE1D_DESC desc{4, 1, 1, DXGI_FORMAT_R32G32B32A32_FLOAT, D3D10_USAGE_DYNAMIC,
-                                    D3D10_BIND_SHADER_RESOURCE, D3D10_CPU_ACCESS_WRITE, 0};
+    const D3D10_TEXTURE1D_DESC desc{4,
+                                    1,
+                                    1,
+                                    DXGI_FORMAT_R32G32B32A32_FLOAT,
+                                    D3D10_USAGE_DYNAMIC,
+                                    D3D10_BIND_SHADER_RESOURCE,
+                                    D3D10_CPU_ACCESS_WRITE,
+                                    0};
     ID3D10Texture1D* texture = nullptr;
     ASSERT_EQ(S_OK, device->CreateTexture1D(&desc, nullptr, &texture));
     Keep(texture);
@@ -217,7 +263,8 @@ float4 psMain(float4 pos : SV_Position) : SV_Target { return Rows.Load(int2(pos.
     Target target = MakeTarget(DXGI_FORMAT_R32G32B32A32_FLOAT, 4, 1);
     BindTarget(target.rtv, 4, 1);
 
-    for (float frame : {1.0f, 2.0f}) { // the second map discards the first contents
+    for (float frame : {1.0f, 2.0f})
+    { // the second map discards the first contents
         void* data = nullptr;
         ASSERT_EQ(S_OK, texture->Map(0, D3D10_MAP_WRITE_DISCARD, 0, &data));
         auto* texels = static_cast<float*>(data);
@@ -226,7 +273,8 @@ float4 psMain(float4 pos : SV_Position) : SV_Target { return Rows.Load(int2(pos.
         texture->Unmap(0);
         device->Draw(3, 0);
         const Image image = Read(target.texture);
-        for (UINT x = 0; x < 4; ++x) {
+        for (UINT x = 0; x < 4; ++x)
+        {
             const auto texel = image.Texel<float, 4>(x, 0);
             EXPECT_EQ(frame * 100 + x * 4, texel[0]) << "texel " << x << ", map " << frame;
             EXPECT_EQ(frame * 100 + x * 4 + 3, texel[3]) << "texel " << x << ", map " << frame;
@@ -249,8 +297,9 @@ float4 psMain(float4 pos : SV_Position) : SV_Target { return Volume.Load(int4(po
     Bind(MakeShaders(source));
     device->PSSetConstantBuffers(0, 1, &params);
     const UINT size = 4;
-    const D3D10_TEXTURE3D_DESC desc{size, size, size, 1, DXGI_FORMAT_R32G32B32A32_FLOAT, D3D10_USAGE_DEFAULT,
-                                    D3D10_BIND_SHADER_RESOURCE, 0, 0};
+    const D3D10_TEXTURE3D_DESC desc{
+        size, size, size, 1, DXGI_FORMAT_R32G32B32A32_FLOAT, D3D10_USAGE_DEFAULT, D3D10_BIND_SHADER_RESOURCE,
+        0,    0};
     ID3D10Texture3D* texture = nullptr;
     ASSERT_EQ(S_OK, device->CreateTexture3D(&desc, nullptr, &texture));
     ID3D10ShaderResourceView* view = nullptr;
@@ -262,7 +311,8 @@ float4 psMain(float4 pos : SV_Position) : SV_Target { return Volume.Load(int4(po
     std::vector<float> voxels(depthPitch * size / 4, -1.0f);
     for (UINT z = 0; z < size; ++z)
         for (UINT y = 0; y < size; ++y)
-            for (UINT x = 0; x < size; ++x) {
+            for (UINT x = 0; x < size; ++x)
+            {
                 float* v = &voxels[(z * depthPitch + y * rowPitch) / 4 + x * 4];
                 v[0] = float(x), v[1] = float(y), v[2] = float(z), v[3] = 1;
             }
@@ -270,22 +320,25 @@ float4 psMain(float4 pos : SV_Position) : SV_Target { return Volume.Load(int4(po
 
     Target target = MakeTarget(DXGI_FORMAT_R32G32B32A32_FLOAT, size, size);
     BindTarget(target.rtv, size, size);
-    for (UINT z : {0u, 3u}) {
+    for (UINT z : {0u, 3u})
+    {
         const Params p{0, 0, float(z), 0};
         device->UpdateSubresource(params, 0, nullptr, &p, 0, 0);
         device->Draw(3, 0);
         const Image image = Read(target.texture);
         for (UINT y = 0; y < size; ++y)
             for (UINT x = 0; x < size; ++x)
-                EXPECT_EQ((std::array<float, 4>{float(x), float(y), float(z), 1}), (image.Texel<float, 4>(x, y)))
+                EXPECT_EQ((std::array<float, 4>{float(x), float(y), float(z), 1}),
+                          (image.Texel<float, 4>(x, y)))
                     << x << ", " << y << ", " << z;
     }
 }
 
 TEST_F(TextureTest, BoxUpdateOfATextureRegionAndOfABufferRange)
 {
-    D3D10_TEXTURE2D_DESC desc{4, 4, 1, 1, DXGI_FORMAT_R8G8B8A8_UNORM, {1, 0}, D3D10_USAGE_DEFAULT,
-                              D3D10_BIND_SHADER_RESOURCE, 0, 0};
+    D3D10_TEXTURE2D_DESC desc{
+        4, 4, 1, 1, DXGI_FORMAT_R8G8B8A8_UNORM, {1, 0}, D3D10_USAGE_DEFAULT, D3D10_BIND_SHADER_RESOURCE,
+        0, 0};
     const std::vector<std::uint8_t> zeros(64, 0);
     const D3D10_SUBRESOURCE_DATA initial{zeros.data(), 16, 0};
     ID3D10Texture2D* texture = nullptr;

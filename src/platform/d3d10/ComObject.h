@@ -13,8 +13,7 @@ namespace D3D10GL
 class Device;
 
 // Implements IUnknown for one interface: the creator holds the first reference.
-template <class Interface>
-class ComObject : public Interface
+template <class Interface> class ComObject : public Interface
 {
 public:
     ULONG AddRef() override { return ++references; }
@@ -37,8 +36,7 @@ private:
 
 // A device child keeps a plain pointer to its device: the device must outlive its children
 // (Direct3D's children hold a reference; the program never destroys the device before them).
-template <class Interface>
-class DeviceChild : public ComObject<Interface>
+template <class Interface> class DeviceChild : public ComObject<Interface>
 {
 public:
     explicit DeviceChild(Device& device) : device(device) {}
@@ -49,15 +47,22 @@ protected:
 };
 
 // Holds one reference to a COM-style object.
-template <class T>
-class Ref
+template <class T> class Ref
 {
 public:
     Ref() = default;
-    Ref(T* object) : object(object) { if (object) object->AddRef(); }
+    Ref(T* object) : object(object)
+    {
+        if (object)
+            object->AddRef();
+    }
     Ref(const Ref& other) : Ref(other.object) {}
     Ref(Ref&& other) noexcept : object(std::exchange(other.object, nullptr)) {}
-    ~Ref() { if (object) object->Release(); }
+    ~Ref()
+    {
+        if (object)
+            object->Release();
+    }
     Ref& operator=(Ref other) noexcept
     {
         std::swap(object, other.object);
@@ -83,8 +88,7 @@ private:
 
 // A fixed row of binding slots, each holding one reference. A plain pointer array rather than an
 // array of Ref: large arrays of non-trivial elements make the compiler crawl.
-template <class T, size_t N>
-class RefSlots
+template <class T, size_t N> class RefSlots
 {
 public:
     RefSlots() = default;

@@ -18,8 +18,7 @@ D3D10_BLEND_DESC DefaultBlendDesc()
     return desc;
 }
 
-template <>
-HRESULT BlendState::Create(Device& device, const D3D10_BLEND_DESC& desc, ID3D10BlendState** out)
+template <> HRESULT BlendState::Create(Device& device, const D3D10_BLEND_DESC& desc, ID3D10BlendState** out)
 {
     BlendGL gl;
     gl.srcRGB = BlendFactor(desc.SrcBlend);
@@ -31,7 +30,8 @@ HRESULT BlendState::Create(Device& device, const D3D10_BLEND_DESC& desc, ID3D10B
     for (GLenum value : {gl.srcRGB, gl.dstRGB, gl.srcAlpha, gl.dstAlpha, gl.equationRGB, gl.equationAlpha})
         if (value == Unsupported)
             return E_INVALIDARG;
-    for (unsigned i = 0; i < MaxColorTargets; ++i) {
+    for (unsigned i = 0; i < MaxColorTargets; ++i)
+    {
         const UINT8 mask = desc.RenderTargetWriteMask[i];
         if (mask > D3D10_COLOR_WRITE_ENABLE_ALL)
             return E_INVALIDARG;

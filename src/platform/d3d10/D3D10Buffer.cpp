@@ -11,8 +11,9 @@ namespace D3D10GL
 namespace
 {
 
-constexpr UINT KnownBindFlags = D3D10_BIND_VERTEX_BUFFER | D3D10_BIND_INDEX_BUFFER | D3D10_BIND_CONSTANT_BUFFER |
-                                D3D10_BIND_SHADER_RESOURCE | D3D10_BIND_STREAM_OUTPUT;
+constexpr UINT KnownBindFlags = D3D10_BIND_VERTEX_BUFFER | D3D10_BIND_INDEX_BUFFER |
+                                D3D10_BIND_CONSTANT_BUFFER | D3D10_BIND_SHADER_RESOURCE |
+                                D3D10_BIND_STREAM_OUTPUT;
 constexpr UINT MaxConstantBufferBytes = 4096 * 16;
 
 bool ValidDesc(const D3D10_BUFFER_DESC& desc, const D3D10_SUBRESOURCE_DATA* initialData)
@@ -22,19 +23,25 @@ bool ValidDesc(const D3D10_BUFFER_DESC& desc, const D3D10_SUBRESOURCE_DATA* init
     if ((desc.BindFlags & D3D10_BIND_CONSTANT_BUFFER) &&
         (desc.ByteWidth % 16 != 0 || desc.ByteWidth > MaxConstantBufferBytes))
         return false;
-    switch (desc.Usage) {
-    case D3D10_USAGE_DEFAULT: return desc.CPUAccessFlags == 0;
-    case D3D10_USAGE_IMMUTABLE: return desc.CPUAccessFlags == 0 && initialData && initialData->pSysMem;
-    case D3D10_USAGE_DYNAMIC: return desc.CPUAccessFlags == D3D10_CPU_ACCESS_WRITE;
-    case D3D10_USAGE_STAGING: return desc.BindFlags == 0 && desc.CPUAccessFlags != 0;
-    default: return false;
+    switch (desc.Usage)
+    {
+    case D3D10_USAGE_DEFAULT:
+        return desc.CPUAccessFlags == 0;
+    case D3D10_USAGE_IMMUTABLE:
+        return desc.CPUAccessFlags == 0 && initialData && initialData->pSysMem;
+    case D3D10_USAGE_DYNAMIC:
+        return desc.CPUAccessFlags == D3D10_CPU_ACCESS_WRITE;
+    case D3D10_USAGE_STAGING:
+        return desc.BindFlags == 0 && desc.CPUAccessFlags != 0;
+    default:
+        return false;
     }
 }
 
 } // namespace
 
-HRESULT Buffer::Create(Device& device, const D3D10_BUFFER_DESC& desc, const D3D10_SUBRESOURCE_DATA* initialData,
-                       ID3D10Buffer** out)
+HRESULT Buffer::Create(Device& device, const D3D10_BUFFER_DESC& desc,
+                       const D3D10_SUBRESOURCE_DATA* initialData, ID3D10Buffer** out)
 {
     if (!ValidDesc(desc, initialData))
         return E_INVALIDARG;
@@ -42,7 +49,8 @@ HRESULT Buffer::Create(Device& device, const D3D10_BUFFER_DESC& desc, const D3D1
         return S_FALSE;
     const void* data = initialData ? initialData->pSysMem : nullptr;
     GLuint name = 0;
-    if (desc.BindFlags != D3D10_BIND_CONSTANT_BUFFER) {
+    if (desc.BindFlags != D3D10_BIND_CONSTANT_BUFFER)
+    {
         GL_CALL(glCreateBuffers(1, &name));
         GL_CALL(glNamedBufferStorage(name, desc.ByteWidth, data, GL_DYNAMIC_STORAGE_BIT));
     }
@@ -53,7 +61,8 @@ HRESULT Buffer::Create(Device& device, const D3D10_BUFFER_DESC& desc, const D3D1
 Buffer::Buffer(Device& device, const D3D10_BUFFER_DESC& desc, GLuint name, const void* initialData)
     : DeviceChild(device), desc(desc), name(name)
 {
-    if (InRing()) {
+    if (InRing())
+    {
         cpuCopy.assign(desc.ByteWidth, 0);
         if (initialData)
             std::memcpy(cpuCopy.data(), initialData, desc.ByteWidth);
@@ -63,7 +72,8 @@ Buffer::Buffer(Device& device, const D3D10_BUFFER_DESC& desc, GLuint name, const
 
 Buffer::~Buffer()
 {
-    if (!InRing()) { // a constant buffer's name is the ring's
+    if (!InRing())
+    { // a constant buffer's name is the ring's
         device.ForgetBuffer(name);
         GL_CALL(glDeleteBuffers(1, &name));
     }
@@ -113,13 +123,15 @@ void Buffer::Unmap()
 void Buffer::Update(const D3D10_BOX* box, const void* data)
 {
     UINT begin = 0, end = desc.ByteWidth;
-    if (box) {
+    if (box)
+    {
         begin = box->left;
         end = box->right;
     }
     if (!data || begin >= end || end > desc.ByteWidth)
         return;
-    if (InRing()) {
+    if (InRing())
+    {
         std::memcpy(cpuCopy.data() + begin, data, end - begin);
         Publish();
         return;
@@ -130,15 +142,20 @@ void Buffer::Update(const D3D10_BOX* box, const void* data)
 void Buffer::CopyFrom(const Buffer& source)
 {
     const UINT size = std::min(desc.ByteWidth, source.desc.ByteWidth);
-    if (InRing()) {
+    if (InRing())
+    {
         if (source.InRing())
             std::memcpy(cpuCopy.data(), source.cpuCopy.data(), size);
         else
             GL_CALL(glGetNamedBufferSubData(source.name, 0, size, cpuCopy.data()));
         Publish();
-    } else if (source.InRing()) {
+    }
+    else if (source.InRing())
+    {
         GL_CALL(glNamedBufferSubData(name, 0, size, source.cpuCopy.data()));
-    } else {
+    }
+    else
+    {
         GL_CALL(glCopyNamedBufferSubData(source.name, name, source.offset, offset, size));
     }
 }

@@ -17,11 +17,14 @@ namespace D3D10GL
 class Buffer final : public DeviceChild<ID3D10Buffer>
 {
 public:
-    static HRESULT Create(Device& device, const D3D10_BUFFER_DESC& desc, const D3D10_SUBRESOURCE_DATA* initialData,
-                          ID3D10Buffer** out);
+    static HRESULT Create(Device& device, const D3D10_BUFFER_DESC& desc,
+                          const D3D10_SUBRESOURCE_DATA* initialData, ID3D10Buffer** out);
     ~Buffer() override;
 
-    void GetType(D3D10_RESOURCE_DIMENSION* dimension) override { *dimension = D3D10_RESOURCE_DIMENSION_BUFFER; }
+    void GetType(D3D10_RESOURCE_DIMENSION* dimension) override
+    {
+        *dimension = D3D10_RESOURCE_DIMENSION_BUFFER;
+    }
     HRESULT Map(D3D10_MAP MapType, UINT MapFlags, void** data) override;
     void Unmap() override;
     void GetDesc(D3D10_BUFFER_DESC* out) override { *out = desc; }

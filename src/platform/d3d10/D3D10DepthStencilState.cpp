@@ -29,7 +29,8 @@ HRESULT DepthStencilState::Create(Device& device, const D3D10_DEPTH_STENCIL_DESC
     DepthGL gl;
     gl.test = desc.DepthEnable != FALSE;
     gl.writeMask = desc.DepthWriteMask == D3D10_DEPTH_WRITE_MASK_ALL ? GL_TRUE : GL_FALSE;
-    if (gl.test) {
+    if (gl.test)
+    {
         gl.func = Comparison(desc.DepthFunc);
         if (gl.func == Unsupported)
             return E_INVALIDARG;

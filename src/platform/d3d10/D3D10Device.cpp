@@ -57,10 +57,17 @@ static GLuint CreateNullTexture(GLenum target)
 {
     GLuint name = 0;
     GL_CALL(glCreateTextures(target, 1, &name));
-    switch (target) {
-    case GL_TEXTURE_1D: GL_CALL(glTextureStorage1D(name, 1, GL_RGBA8, 1)); break;
-    case GL_TEXTURE_2D: GL_CALL(glTextureStorage2D(name, 1, GL_RGBA8, 1, 1)); break;
-    default: GL_CALL(glTextureStorage3D(name, 1, GL_RGBA8, 1, 1, 1)); break;
+    switch (target)
+    {
+    case GL_TEXTURE_1D:
+        GL_CALL(glTextureStorage1D(name, 1, GL_RGBA8, 1));
+        break;
+    case GL_TEXTURE_2D:
+        GL_CALL(glTextureStorage2D(name, 1, GL_RGBA8, 1, 1));
+        break;
+    default:
+        GL_CALL(glTextureStorage3D(name, 1, GL_RGBA8, 1, 1, 1));
+        break;
     }
     const unsigned char zero[4] = {};
     GL_CALL(glClearTexImage(name, 0, GL_RGBA, GL_UNSIGNED_BYTE, zero));
@@ -106,12 +113,16 @@ template <class Map, class Predicate, class Delete>
 static bool EraseIf(Map& map, Predicate matches, Delete destroy)
 {
     bool erased = false;
-    for (auto it = map.begin(); it != map.end();) {
-        if (matches(it->first)) {
+    for (auto it = map.begin(); it != map.end();)
+    {
+        if (matches(it->first))
+        {
             destroy(it->second);
             it = map.erase(it);
             erased = true;
-        } else {
+        }
+        else
+        {
             ++it;
         }
     }
@@ -125,26 +136,34 @@ static bool KeyHolds(const std::array<const void*, MaxColorTargets + 1>& key, co
 
 void Device::ForgetFramebuffersOf(const void* view)
 {
-    const auto destroy = [this](GLuint framebuffer) {
+    const auto destroy = [this](GLuint framebuffer)
+    {
         gl.ForgetFramebuffer(framebuffer);
         GL_CALL(glDeleteFramebuffers(1, &framebuffer));
     };
-    if (EraseIf(framebuffers, [view](const FramebufferKey& key) { return KeyHolds(key, view); }, destroy))
+    if (EraseIf(
+            framebuffers, [view](const FramebufferKey& key) { return KeyHolds(key, view); }, destroy))
         dirty |= DirtyTargets;
 }
 
-void Device::Forget(const RenderTargetView* view) { ForgetFramebuffersOf(view); }
-void Device::Forget(const DepthStencilView* view) { ForgetFramebuffersOf(view); }
+void Device::Forget(const RenderTargetView* view)
+{
+    ForgetFramebuffersOf(view);
+}
+void Device::Forget(const DepthStencilView* view)
+{
+    ForgetFramebuffersOf(view);
+}
 
 void Device::Forget(const ShaderProgram* program)
 {
-    const auto destroy = [this](GLuint pipeline) {
+    const auto destroy = [this](GLuint pipeline)
+    {
         gl.ForgetProgramPipeline(pipeline);
         GL_CALL(glDeleteProgramPipelines(1, &pipeline));
     };
-    const auto holds = [program](const PipelineKey& key) {
-        return std::find(key.begin(), key.end(), program) != key.end();
-    };
+    const auto holds = [program](const PipelineKey& key)
+    { return std::find(key.begin(), key.end(), program) != key.end(); };
     if (EraseIf(pipelines, holds, destroy))
         dirty |= DirtyPipeline;
 }
@@ -156,8 +175,14 @@ void Device::ForgetBuffer(GLuint buffer)
         vertexArray->Forget(buffer);
 }
 
-void Device::Register(VertexArray* vertexArray) { vertexArrays.insert(vertexArray); }
-void Device::Unregister(VertexArray* vertexArray) { vertexArrays.erase(vertexArray); }
+void Device::Register(VertexArray* vertexArray)
+{
+    vertexArrays.insert(vertexArray);
+}
+void Device::Unregister(VertexArray* vertexArray)
+{
+    vertexArrays.erase(vertexArray);
+}
 
 // ---- creation ------------------------------------------------------------------------------
 
@@ -168,8 +193,8 @@ HRESULT Device::CreateBuffer(const D3D10_BUFFER_DESC* desc, const D3D10_SUBRESOU
 }
 
 template <class Interface>
-static HRESULT MakeTexture(Device& device, const Texture::Shape& shape, const D3D10_SUBRESOURCE_DATA* initialData,
-                           UINT miscFlags, Interface** out)
+static HRESULT MakeTexture(Device& device, const Texture::Shape& shape,
+                           const D3D10_SUBRESOURCE_DATA* initialData, UINT miscFlags, Interface** out)
 {
     if (miscFlags & ~UINT(D3D10_RESOURCE_MISC_GENERATE_MIPS))
         return E_INVALIDARG;
@@ -185,8 +210,15 @@ HRESULT Device::CreateTexture1D(const D3D10_TEXTURE1D_DESC* d, const D3D10_SUBRE
 {
     if (!d || d->ArraySize != 1)
         return E_INVALIDARG;
-    const Texture::Shape shape{D3D10_RESOURCE_DIMENSION_TEXTURE1D, d->Width, 1, 1, d->MipLevels, d->Format,
-                               d->Usage, d->BindFlags, d->CPUAccessFlags};
+    const Texture::Shape shape{D3D10_RESOURCE_DIMENSION_TEXTURE1D,
+                               d->Width,
+                               1,
+                               1,
+                               d->MipLevels,
+                               d->Format,
+                               d->Usage,
+                               d->BindFlags,
+                               d->CPUAccessFlags};
     return MakeTexture(*this, shape, initialData, d->MiscFlags, texture);
 }
 
@@ -195,8 +227,15 @@ HRESULT Device::CreateTexture2D(const D3D10_TEXTURE2D_DESC* d, const D3D10_SUBRE
 {
     if (!d || d->ArraySize != 1 || d->SampleDesc.Count != 1 || d->SampleDesc.Quality != 0)
         return E_INVALIDARG;
-    const Texture::Shape shape{D3D10_RESOURCE_DIMENSION_TEXTURE2D, d->Width, d->Height, 1, d->MipLevels, d->Format,
-                               d->Usage, d->BindFlags, d->CPUAccessFlags};
+    const Texture::Shape shape{D3D10_RESOURCE_DIMENSION_TEXTURE2D,
+                               d->Width,
+                               d->Height,
+                               1,
+                               d->MipLevels,
+                               d->Format,
+                               d->Usage,
+                               d->BindFlags,
+                               d->CPUAccessFlags};
     return MakeTexture(*this, shape, initialData, d->MiscFlags, texture);
 }
 
@@ -205,12 +244,20 @@ HRESULT Device::CreateTexture3D(const D3D10_TEXTURE3D_DESC* d, const D3D10_SUBRE
 {
     if (!d)
         return E_INVALIDARG;
-    const Texture::Shape shape{D3D10_RESOURCE_DIMENSION_TEXTURE3D, d->Width, d->Height, d->Depth, d->MipLevels,
-                               d->Format, d->Usage, d->BindFlags, d->CPUAccessFlags};
+    const Texture::Shape shape{D3D10_RESOURCE_DIMENSION_TEXTURE3D,
+                               d->Width,
+                               d->Height,
+                               d->Depth,
+                               d->MipLevels,
+                               d->Format,
+                               d->Usage,
+                               d->BindFlags,
+                               d->CPUAccessFlags};
     return MakeTexture(*this, shape, initialData, d->MiscFlags, texture);
 }
 
-HRESULT Device::CreateShaderResourceView(ID3D10Resource* resource, const D3D10_SHADER_RESOURCE_VIEW_DESC* desc,
+HRESULT Device::CreateShaderResourceView(ID3D10Resource* resource,
+                                         const D3D10_SHADER_RESOURCE_VIEW_DESC* desc,
                                          ID3D10ShaderResourceView** view)
 {
     return ShaderResourceView::Create(*this, resource, desc, view);
@@ -260,8 +307,8 @@ HRESULT Device::CreatePixelShader(const void* code, SIZE_T size, ID3D10PixelShad
 }
 
 HRESULT Device::CreateGeometryShaderWithStreamOutput(const void* code, SIZE_T size,
-                                                     const D3D10_SO_DECLARATION_ENTRY* declaration, UINT entries,
-                                                     UINT stride, ID3D10GeometryShader** shader)
+                                                     const D3D10_SO_DECLARATION_ENTRY* declaration,
+                                                     UINT entries, UINT stride, ID3D10GeometryShader** shader)
 {
     return CreateStreamOutputShader(*this, code, size, declaration, entries, stride, shader);
 }

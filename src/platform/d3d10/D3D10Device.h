@@ -27,15 +27,13 @@ class DepthStencilView;
 struct BlendGL;
 struct RasterizerGL;
 struct DepthGL;
-template <class Interface, class Desc, class GLForm>
-class TranslatedState;
+template <class Interface, class Desc, class GLForm> class TranslatedState;
 using BlendState = TranslatedState<ID3D10BlendState, D3D10_BLEND_DESC, BlendGL>;
 using RasterizerState = TranslatedState<ID3D10RasterizerState, D3D10_RASTERIZER_DESC, RasterizerGL>;
 using DepthStencilState = TranslatedState<ID3D10DepthStencilState, D3D10_DEPTH_STENCIL_DESC, DepthGL>;
 class SamplerState;
 class InputLayout;
-template <class Interface>
-class ShaderObject;
+template <class Interface> class ShaderObject;
 using VertexShader = ShaderObject<ID3D10VertexShader>;
 using GeometryShader = ShaderObject<ID3D10GeometryShader>;
 using PixelShader = ShaderObject<ID3D10PixelShader>;
@@ -68,8 +66,8 @@ public:
 
     // Input assembler
     void IASetInputLayout(ID3D10InputLayout* layout) override;
-    void IASetVertexBuffers(UINT StartSlot, UINT NumBuffers, ID3D10Buffer* const* buffers, const UINT* strides,
-                            const UINT* offsets) override;
+    void IASetVertexBuffers(UINT StartSlot, UINT NumBuffers, ID3D10Buffer* const* buffers,
+                            const UINT* strides, const UINT* offsets) override;
     void IASetIndexBuffer(ID3D10Buffer* buffer, DXGI_FORMAT Format, UINT Offset) override;
     void IASetPrimitiveTopology(D3D10_PRIMITIVE_TOPOLOGY Topology) override;
 
@@ -104,11 +102,12 @@ public:
     void DrawIndexedInstanced(UINT IndexCountPerInstance, UINT InstanceCount, UINT StartIndexLocation,
                               INT BaseVertexLocation, UINT StartInstanceLocation) override;
     void ClearRenderTargetView(ID3D10RenderTargetView* view, const FLOAT ColorRGBA[4]) override;
-    void ClearDepthStencilView(ID3D10DepthStencilView* view, UINT ClearFlags, FLOAT Depth, UINT8 Stencil) override;
+    void ClearDepthStencilView(ID3D10DepthStencilView* view, UINT ClearFlags, FLOAT Depth,
+                               UINT8 Stencil) override;
 
     // Resource contents
-    void UpdateSubresource(ID3D10Resource* dst, UINT DstSubresource, const D3D10_BOX* pDstBox, const void* pSrcData,
-                           UINT SrcRowPitch, UINT SrcDepthPitch) override;
+    void UpdateSubresource(ID3D10Resource* dst, UINT DstSubresource, const D3D10_BOX* pDstBox,
+                           const void* pSrcData, UINT SrcRowPitch, UINT SrcDepthPitch) override;
     void CopyResource(ID3D10Resource* dst, ID3D10Resource* src) override;
     void GenerateMips(ID3D10ShaderResourceView* view) override;
     void Flush() override;
@@ -132,14 +131,19 @@ public:
     HRESULT CreateInputLayout(const D3D10_INPUT_ELEMENT_DESC* elements, UINT NumElements,
                               const void* shaderBytecodeWithInputSignature, SIZE_T BytecodeLength,
                               ID3D10InputLayout** layout) override;
-    HRESULT CreateVertexShader(const void* bytecode, SIZE_T BytecodeLength, ID3D10VertexShader** shader) override;
-    HRESULT CreateGeometryShader(const void* bytecode, SIZE_T BytecodeLength, ID3D10GeometryShader** shader) override;
+    HRESULT CreateVertexShader(const void* bytecode, SIZE_T BytecodeLength,
+                               ID3D10VertexShader** shader) override;
+    HRESULT CreateGeometryShader(const void* bytecode, SIZE_T BytecodeLength,
+                                 ID3D10GeometryShader** shader) override;
     HRESULT CreateGeometryShaderWithStreamOutput(const void* bytecode, SIZE_T BytecodeLength,
-                                                 const D3D10_SO_DECLARATION_ENTRY* declaration, UINT NumEntries,
-                                                 UINT OutputStreamStride, ID3D10GeometryShader** shader) override;
-    HRESULT CreatePixelShader(const void* bytecode, SIZE_T BytecodeLength, ID3D10PixelShader** shader) override;
+                                                 const D3D10_SO_DECLARATION_ENTRY* declaration,
+                                                 UINT NumEntries, UINT OutputStreamStride,
+                                                 ID3D10GeometryShader** shader) override;
+    HRESULT CreatePixelShader(const void* bytecode, SIZE_T BytecodeLength,
+                              ID3D10PixelShader** shader) override;
     HRESULT CreateBlendState(const D3D10_BLEND_DESC* desc, ID3D10BlendState** state) override;
-    HRESULT CreateDepthStencilState(const D3D10_DEPTH_STENCIL_DESC* desc, ID3D10DepthStencilState** state) override;
+    HRESULT CreateDepthStencilState(const D3D10_DEPTH_STENCIL_DESC* desc,
+                                    ID3D10DepthStencilState** state) override;
     HRESULT CreateRasterizerState(const D3D10_RASTERIZER_DESC* desc, ID3D10RasterizerState** state) override;
     HRESULT CreateSamplerState(const D3D10_SAMPLER_DESC* desc, ID3D10SamplerState** state) override;
 
@@ -249,8 +253,7 @@ private:
 namespace D3D10GL
 {
 
-template <class Interface>
-void DeviceChild<Interface>::GetDevice(ID3D10Device** out)
+template <class Interface> void DeviceChild<Interface>::GetDevice(ID3D10Device** out)
 {
     device.AddRef();
     *out = &device;

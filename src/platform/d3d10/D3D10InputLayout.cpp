@@ -28,12 +28,14 @@ std::vector<UINT> ResolveOffsets(const D3D10_INPUT_ELEMENT_DESC* elements, UINT 
 {
     std::array<UINT, InputSlots> next{};
     std::vector<UINT> offsets;
-    for (UINT i = 0; i < count; ++i) {
+    for (UINT i = 0; i < count; ++i)
+    {
         const D3D10_INPUT_ELEMENT_DESC& e = elements[i];
         const VertexFormat* format = FindVertexFormat(e.Format);
         if (!format || e.InputSlot >= InputSlots || !e.SemanticName)
             return {};
-        const UINT offset = e.AlignedByteOffset == D3D10_APPEND_ALIGNED_ELEMENT ? next[e.InputSlot] : e.AlignedByteOffset;
+        const UINT offset =
+            e.AlignedByteOffset == D3D10_APPEND_ALIGNED_ELEMENT ? next[e.InputSlot] : e.AlignedByteOffset;
         next[e.InputSlot] = offset + format->bytes;
         offsets.push_back(offset);
     }
@@ -44,7 +46,8 @@ std::vector<UINT> ResolveOffsets(const D3D10_INPUT_ELEMENT_DESC* elements, UINT 
 bool SlotRates(const D3D10_INPUT_ELEMENT_DESC* elements, UINT count, std::array<int, InputSlots>& divisors)
 {
     divisors.fill(-1);
-    for (UINT i = 0; i < count; ++i) {
+    for (UINT i = 0; i < count; ++i)
+    {
         const D3D10_INPUT_ELEMENT_DESC& e = elements[i];
         int divisor = 0;
         if (e.InputSlotClass == D3D10_INPUT_PER_INSTANCE_DATA)
@@ -65,8 +68,8 @@ bool IsSystemValue(const std::string& semantic)
 
 } // namespace
 
-HRESULT InputLayout::Create(Device& device, const D3D10_INPUT_ELEMENT_DESC* elements, UINT count, const void* code,
-                            SIZE_T size, ID3D10InputLayout** out)
+HRESULT InputLayout::Create(Device& device, const D3D10_INPUT_ELEMENT_DESC* elements, UINT count,
+                            const void* code, SIZE_T size, ID3D10InputLayout** out)
 {
     std::vector<InputParameter> inputs;
     std::string error;
@@ -78,7 +81,8 @@ HRESULT InputLayout::Create(Device& device, const D3D10_INPUT_ELEMENT_DESC* elem
         return E_INVALIDARG;
 
     std::vector<Attribute> attributes;
-    for (const InputParameter& input : inputs) {
+    for (const InputParameter& input : inputs)
+    {
         if (IsSystemValue(input.semantic))
             continue;
         UINT i = 0;
@@ -88,20 +92,23 @@ HRESULT InputLayout::Create(Device& device, const D3D10_INPUT_ELEMENT_DESC* elem
         if (i == count)
             return E_INVALIDARG; // the shader reads an input that no element provides
         attributes.push_back({input.location, FindVertexFormat(elements[i].Format),
-                              input.componentType != ComponentType::Float, elements[i].InputSlot, offsets[i]});
+                              input.componentType != ComponentType::Float, elements[i].InputSlot,
+                              offsets[i]});
     }
     if (!out)
         return S_FALSE;
 
     auto* layout = new InputLayout(device);
     const GLuint vao = layout->vertexArray.name;
-    for (const Attribute& a : attributes) {
+    for (const Attribute& a : attributes)
+    {
         GL_CALL(glEnableVertexArrayAttrib(vao, a.location));
         // Integer data read as integers when the shader asks for integers; otherwise converted to
         // float (normalised for UNORM/SNORM), which is also what an integer format feeding a float
         // input gives here (Direct3D would hand over the raw bits).
         if (a.format->integer && a.integerInput)
-            GL_CALL(glVertexArrayAttribIFormat(vao, a.location, a.format->components, a.format->type, a.offset));
+            GL_CALL(
+                glVertexArrayAttribIFormat(vao, a.location, a.format->components, a.format->type, a.offset));
         else
             GL_CALL(glVertexArrayAttribFormat(vao, a.location, a.format->components, a.format->type,
                                               a.format->normalized, a.offset));
@@ -142,7 +149,8 @@ void VertexArray::BindVertexBuffer(unsigned slot, GLuint buffer, GLintptr offset
 
 void VertexArray::BindElementBuffer(GLuint buffer)
 {
-    if (elementBuffer != buffer) {
+    if (elementBuffer != buffer)
+    {
         GL_CALL(glVertexArrayElementBuffer(name, buffer));
         elementBuffer = buffer;
     }

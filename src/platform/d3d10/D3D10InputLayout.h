@@ -35,8 +35,8 @@ struct VertexArray
 class InputLayout final : public DeviceChild<ID3D10InputLayout>
 {
 public:
-    static HRESULT Create(Device& device, const D3D10_INPUT_ELEMENT_DESC* elements, UINT count, const void* code,
-                          SIZE_T size, ID3D10InputLayout** out);
+    static HRESULT Create(Device& device, const D3D10_INPUT_ELEMENT_DESC* elements, UINT count,
+                          const void* code, SIZE_T size, ID3D10InputLayout** out);
     ~InputLayout() override;
     VertexArray& Vertices() { return vertexArray; }
 

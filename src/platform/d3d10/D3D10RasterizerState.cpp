@@ -17,19 +17,34 @@ D3D10_RASTERIZER_DESC DefaultRasterizerDesc()
 }
 
 template <>
-HRESULT RasterizerState::Create(Device& device, const D3D10_RASTERIZER_DESC& desc, ID3D10RasterizerState** out)
+HRESULT RasterizerState::Create(Device& device, const D3D10_RASTERIZER_DESC& desc,
+                                ID3D10RasterizerState** out)
 {
     RasterizerGL gl;
-    switch (desc.FillMode) {
-    case D3D10_FILL_SOLID: gl.polygonMode = GL_FILL; break;
-    case D3D10_FILL_WIREFRAME: gl.polygonMode = GL_LINE; break;
-    default: return E_INVALIDARG;
+    switch (desc.FillMode)
+    {
+    case D3D10_FILL_SOLID:
+        gl.polygonMode = GL_FILL;
+        break;
+    case D3D10_FILL_WIREFRAME:
+        gl.polygonMode = GL_LINE;
+        break;
+    default:
+        return E_INVALIDARG;
     }
-    switch (desc.CullMode) {
-    case D3D10_CULL_NONE: gl.cull = false; break;
-    case D3D10_CULL_FRONT: gl.cull = true, gl.cullFace = GL_FRONT; break;
-    case D3D10_CULL_BACK: gl.cull = true, gl.cullFace = GL_BACK; break;
-    default: return E_INVALIDARG;
+    switch (desc.CullMode)
+    {
+    case D3D10_CULL_NONE:
+        gl.cull = false;
+        break;
+    case D3D10_CULL_FRONT:
+        gl.cull = true, gl.cullFace = GL_FRONT;
+        break;
+    case D3D10_CULL_BACK:
+        gl.cull = true, gl.cullFace = GL_BACK;
+        break;
+    default:
+        return E_INVALIDARG;
     }
     gl.frontFace = desc.FrontCounterClockwise ? GL_CCW : GL_CW;
     // Without depth clipping Direct3D clamps depth instead, which is GL's depth clamp.

@@ -45,15 +45,16 @@ HRESULT SamplerState::Create(Device& device, const D3D10_SAMPLER_DESC& desc, ID3
 {
     const GLenum wrapS = AddressMode(desc.AddressU), wrapT = AddressMode(desc.AddressV),
                  wrapR = AddressMode(desc.AddressW);
-    if (!KnownFilter(desc.Filter) || wrapS == Unsupported || wrapT == Unsupported || wrapR == Unsupported || desc.MaxAnisotropy > MaxAnisotropy ||
-        desc.MinLOD > desc.MaxLOD)
+    if (!KnownFilter(desc.Filter) || wrapS == Unsupported || wrapT == Unsupported || wrapR == Unsupported ||
+        desc.MaxAnisotropy > MaxAnisotropy || desc.MinLOD > desc.MaxLOD)
         return E_INVALIDARG;
     if (!out)
         return S_FALSE;
     GLuint name = 0;
     GL_CALL(glCreateSamplers(1, &name));
     GL_CALL(glSamplerParameteri(name, GL_TEXTURE_MIN_FILTER, MinFilter(desc.Filter)));
-    GL_CALL(glSamplerParameteri(name, GL_TEXTURE_MAG_FILTER, (desc.Filter & MagLinear) ? GL_LINEAR : GL_NEAREST));
+    GL_CALL(
+        glSamplerParameteri(name, GL_TEXTURE_MAG_FILTER, (desc.Filter & MagLinear) ? GL_LINEAR : GL_NEAREST));
     GL_CALL(glSamplerParameteri(name, GL_TEXTURE_WRAP_S, wrapS));
     GL_CALL(glSamplerParameteri(name, GL_TEXTURE_WRAP_T, wrapT));
     GL_CALL(glSamplerParameteri(name, GL_TEXTURE_WRAP_R, wrapR));
@@ -62,7 +63,8 @@ HRESULT SamplerState::Create(Device& device, const D3D10_SAMPLER_DESC& desc, ID3
     GL_CALL(glSamplerParameterf(name, GL_TEXTURE_MAX_LOD, desc.MaxLOD));
     GL_CALL(glSamplerParameterfv(name, GL_TEXTURE_BORDER_COLOR, desc.BorderColor));
     if (desc.Filter == D3D10_FILTER_ANISOTROPIC)
-        GL_CALL(glSamplerParameterf(name, GL_TEXTURE_MAX_ANISOTROPY, static_cast<float>(std::max(1u, desc.MaxAnisotropy))));
+        GL_CALL(glSamplerParameterf(name, GL_TEXTURE_MAX_ANISOTROPY,
+                                    static_cast<float>(std::max(1u, desc.MaxAnisotropy))));
     *out = new SamplerState(device, desc, name);
     return S_OK;
 }

@@ -22,23 +22,27 @@ GLenum CapturedPrimitive(const ShaderProgram& program)
         return GL_POINTS;
     GLint type = GL_POINTS;
     GL_CALL(glGetProgramiv(program.program, GL_GEOMETRY_OUTPUT_TYPE, &type));
-    switch (type) {
-    case GL_LINE_STRIP: return GL_LINES;
-    case GL_TRIANGLE_STRIP: return GL_TRIANGLES;
-    default: return GL_POINTS;
+    switch (type)
+    {
+    case GL_LINE_STRIP:
+        return GL_LINES;
+    case GL_TRIANGLE_STRIP:
+        return GL_TRIANGLES;
+    default:
+        return GL_POINTS;
     }
 }
 
 } // namespace
 
 template <class Interface>
-ShaderObject<Interface>::ShaderObject(Device& device, std::unique_ptr<ShaderProgram> program, GLenum outputPrimitive)
+ShaderObject<Interface>::ShaderObject(Device& device, std::unique_ptr<ShaderProgram> program,
+                                      GLenum outputPrimitive)
     : DeviceChild<Interface>(device), program(std::move(program)), outputPrimitive(outputPrimitive)
 {
 }
 
-template <class Interface>
-ShaderObject<Interface>::~ShaderObject()
+template <class Interface> ShaderObject<Interface>::~ShaderObject()
 {
     this->device.Forget(program.get());
 }
@@ -47,7 +51,8 @@ template class ShaderObject<ID3D10VertexShader>;
 template class ShaderObject<ID3D10GeometryShader>;
 template class ShaderObject<ID3D10PixelShader>;
 
-HRESULT CreateShader(Device& device, const void* code, SIZE_T size, ShaderStage stage, ID3D10DeviceChild** out)
+HRESULT CreateShader(Device& device, const void* code, SIZE_T size, ShaderStage stage,
+                     ID3D10DeviceChild** out)
 {
     ShaderStage blobStage;
     if (!code || !ReadShaderStage(code, size, &blobStage) || blobStage != stage)
@@ -56,14 +61,22 @@ HRESULT CreateShader(Device& device, const void* code, SIZE_T size, ShaderStage 
         return S_FALSE;
     std::string error;
     std::unique_ptr<ShaderProgram> program = BuildShaderProgram(code, size, &error);
-    if (!program) {
+    if (!program)
+    {
         Report("Cannot build shader program", error);
         return E_INVALIDARG;
     }
-    switch (stage) {
-    case ShaderStage::Vertex: *out = new VertexShader(device, std::move(program)); break;
-    case ShaderStage::Geometry: *out = new GeometryShader(device, std::move(program)); break;
-    case ShaderStage::Pixel: *out = new PixelShader(device, std::move(program)); break;
+    switch (stage)
+    {
+    case ShaderStage::Vertex:
+        *out = new VertexShader(device, std::move(program));
+        break;
+    case ShaderStage::Geometry:
+        *out = new GeometryShader(device, std::move(program));
+        break;
+    case ShaderStage::Pixel:
+        *out = new PixelShader(device, std::move(program));
+        break;
     }
     return S_OK;
 }
@@ -77,19 +90,21 @@ HRESULT CreateStreamOutputShader(Device& device, const void* code, SIZE_T size,
         blobStage == ShaderStage::Pixel)
         return E_INVALIDARG;
     std::vector<StreamOutputElement> elements;
-    for (UINT i = 0; i < entries; ++i) {
+    for (UINT i = 0; i < entries; ++i)
+    {
         const D3D10_SO_DECLARATION_ENTRY& entry = declaration[i];
         if (entry.OutputSlot >= D3D10_SO_BUFFER_SLOT_COUNT || entry.ComponentCount == 0 ||
             entry.StartComponent + entry.ComponentCount > 4)
             return E_INVALIDARG;
-        elements.push_back({entry.SemanticName ? entry.SemanticName : "", entry.SemanticIndex, entry.StartComponent,
-                            entry.ComponentCount, entry.OutputSlot});
+        elements.push_back({entry.SemanticName ? entry.SemanticName : "", entry.SemanticIndex,
+                            entry.StartComponent, entry.ComponentCount, entry.OutputSlot});
     }
     if (!out)
         return S_FALSE;
     std::string error;
     std::unique_ptr<ShaderProgram> program = BuildShaderProgram(code, size, elements, stride, &error);
-    if (!program) {
+    if (!program)
+    {
         Report("Cannot build stream-output program", error);
         return E_INVALIDARG;
     }

@@ -14,8 +14,7 @@
 namespace D3D10GL
 {
 
-template <class Interface>
-class ShaderObject final : public DeviceChild<Interface>
+template <class Interface> class ShaderObject final : public DeviceChild<Interface>
 {
 public:
     ShaderObject(Device& device, std::unique_ptr<ShaderProgram> program, GLenum outputPrimitive = GL_POINTS);
@@ -34,7 +33,8 @@ using VertexShader = ShaderObject<ID3D10VertexShader>;
 using GeometryShader = ShaderObject<ID3D10GeometryShader>;
 using PixelShader = ShaderObject<ID3D10PixelShader>;
 
-HRESULT CreateShader(Device& device, const void* code, SIZE_T size, ShaderStage stage, ID3D10DeviceChild** out);
+HRESULT CreateShader(Device& device, const void* code, SIZE_T size, ShaderStage stage,
+                     ID3D10DeviceChild** out);
 HRESULT CreateStreamOutputShader(Device& device, const void* code, SIZE_T size,
                                  const D3D10_SO_DECLARATION_ENTRY* declaration, UINT entries, UINT stride,
                                  ID3D10GeometryShader** out);

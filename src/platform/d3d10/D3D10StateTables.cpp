@@ -9,8 +9,7 @@ namespace D3D10GL
 namespace
 {
 
-template <class Table, class Enum>
-GLenum Lookup(const Table& table, Enum value)
+template <class Table, class Enum> GLenum Lookup(const Table& table, Enum value)
 {
     const auto index = static_cast<size_t>(value);
     return index < table.size() ? table[index] : Unsupported;
@@ -48,37 +47,58 @@ constexpr std::array<GLenum, D3D10_TEXTURE_ADDRESS_MIRROR_ONCE + 1> addressModes
 };
 
 constexpr std::array<GLenum, D3D10_PRIMITIVE_TOPOLOGY_TRIANGLESTRIP_ADJ + 1> primitiveModes{
-    Unsupported,                  // undefined
-    GL_POINTS,                    // POINTLIST
-    GL_LINES,                     // LINELIST
-    GL_LINE_STRIP,                // LINESTRIP
-    GL_TRIANGLES,                 // TRIANGLELIST
-    GL_TRIANGLE_STRIP,            // TRIANGLESTRIP
-    Unsupported, Unsupported, Unsupported, Unsupported, // 6 to 9: unused
-    GL_LINES_ADJACENCY,           // LINELIST_ADJ
-    GL_LINE_STRIP_ADJACENCY,      // LINESTRIP_ADJ
-    GL_TRIANGLES_ADJACENCY,       // TRIANGLELIST_ADJ
-    GL_TRIANGLE_STRIP_ADJACENCY,  // TRIANGLESTRIP_ADJ
+    Unsupported,       // undefined
+    GL_POINTS,         // POINTLIST
+    GL_LINES,          // LINELIST
+    GL_LINE_STRIP,     // LINESTRIP
+    GL_TRIANGLES,      // TRIANGLELIST
+    GL_TRIANGLE_STRIP, // TRIANGLESTRIP
+    Unsupported,
+    Unsupported,
+    Unsupported,
+    Unsupported,                 // 6 to 9: unused
+    GL_LINES_ADJACENCY,          // LINELIST_ADJ
+    GL_LINE_STRIP_ADJACENCY,     // LINESTRIP_ADJ
+    GL_TRIANGLES_ADJACENCY,      // TRIANGLELIST_ADJ
+    GL_TRIANGLE_STRIP_ADJACENCY, // TRIANGLESTRIP_ADJ
 };
 
 } // namespace
 
-GLenum BlendFactor(D3D10_BLEND blend) { return Lookup(blendFactors, blend); }
+GLenum BlendFactor(D3D10_BLEND blend)
+{
+    return Lookup(blendFactors, blend);
+}
 
 GLenum BlendFactorForAlpha(D3D10_BLEND blend)
 {
-    switch (blend) {
+    switch (blend)
+    {
     case D3D10_BLEND_SRC_COLOR:
     case D3D10_BLEND_INV_SRC_COLOR:
     case D3D10_BLEND_DEST_COLOR:
-    case D3D10_BLEND_INV_DEST_COLOR: return Unsupported;
-    default: return BlendFactor(blend);
+    case D3D10_BLEND_INV_DEST_COLOR:
+        return Unsupported;
+    default:
+        return BlendFactor(blend);
     }
 }
 
-GLenum BlendOperation(D3D10_BLEND_OP op) { return Lookup(blendOperations, op); }
-GLenum Comparison(D3D10_COMPARISON_FUNC func) { return Lookup(comparisons, func); }
-GLenum AddressMode(D3D10_TEXTURE_ADDRESS_MODE mode) { return Lookup(addressModes, mode); }
-GLenum PrimitiveMode(D3D10_PRIMITIVE_TOPOLOGY topology) { return Lookup(primitiveModes, topology); }
+GLenum BlendOperation(D3D10_BLEND_OP op)
+{
+    return Lookup(blendOperations, op);
+}
+GLenum Comparison(D3D10_COMPARISON_FUNC func)
+{
+    return Lookup(comparisons, func);
+}
+GLenum AddressMode(D3D10_TEXTURE_ADDRESS_MODE mode)
+{
+    return Lookup(addressModes, mode);
+}
+GLenum PrimitiveMode(D3D10_PRIMITIVE_TOPOLOGY topology)
+{
+    return Lookup(primitiveModes, topology);
+}
 
 } // namespace D3D10GL

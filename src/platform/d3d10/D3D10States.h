@@ -17,7 +17,10 @@ class TranslatedState final : public DeviceChild<Interface>
 {
 public:
     static HRESULT Create(Device& device, const Desc& desc, Interface** out);
-    TranslatedState(Device& device, const Desc& desc, const GLForm& gl) : DeviceChild<Interface>(device), desc(desc), gl(gl) {}
+    TranslatedState(Device& device, const Desc& desc, const GLForm& gl)
+        : DeviceChild<Interface>(device), desc(desc), gl(gl)
+    {
+    }
     void GetDesc(Desc* out) override { *out = desc; }
     const GLForm& GL() const { return gl; }
 
@@ -30,12 +33,13 @@ using BlendState = TranslatedState<ID3D10BlendState, D3D10_BLEND_DESC, BlendGL>;
 using RasterizerState = TranslatedState<ID3D10RasterizerState, D3D10_RASTERIZER_DESC, RasterizerGL>;
 using DepthStencilState = TranslatedState<ID3D10DepthStencilState, D3D10_DEPTH_STENCIL_DESC, DepthGL>;
 
+template <> HRESULT BlendState::Create(Device& device, const D3D10_BLEND_DESC& desc, ID3D10BlendState** out);
 template <>
-HRESULT BlendState::Create(Device& device, const D3D10_BLEND_DESC& desc, ID3D10BlendState** out);
+HRESULT RasterizerState::Create(Device& device, const D3D10_RASTERIZER_DESC& desc,
+                                ID3D10RasterizerState** out);
 template <>
-HRESULT RasterizerState::Create(Device& device, const D3D10_RASTERIZER_DESC& desc, ID3D10RasterizerState** out);
-template <>
-HRESULT DepthStencilState::Create(Device& device, const D3D10_DEPTH_STENCIL_DESC& desc, ID3D10DepthStencilState** out);
+HRESULT DepthStencilState::Create(Device& device, const D3D10_DEPTH_STENCIL_DESC& desc,
+                                  ID3D10DepthStencilState** out);
 
 class SamplerState final : public DeviceChild<ID3D10SamplerState>
 {

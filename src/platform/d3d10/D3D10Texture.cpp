@@ -17,7 +17,8 @@ constexpr UINT MaxSize3D = 2048;
 UINT FullMipChain(UINT width, UINT height, UINT depth)
 {
     UINT largest = std::max({width, height, depth}), levels = 1;
-    while (largest > 1) {
+    while (largest > 1)
+    {
         largest /= 2;
         ++levels;
     }
@@ -26,23 +27,32 @@ UINT FullMipChain(UINT width, UINT height, UINT depth)
 
 GLenum TargetOf(D3D10_RESOURCE_DIMENSION dimension)
 {
-    switch (dimension) {
-    case D3D10_RESOURCE_DIMENSION_TEXTURE1D: return GL_TEXTURE_1D;
-    case D3D10_RESOURCE_DIMENSION_TEXTURE3D: return GL_TEXTURE_3D;
-    default: return GL_TEXTURE_2D;
+    switch (dimension)
+    {
+    case D3D10_RESOURCE_DIMENSION_TEXTURE1D:
+        return GL_TEXTURE_1D;
+    case D3D10_RESOURCE_DIMENSION_TEXTURE3D:
+        return GL_TEXTURE_3D;
+    default:
+        return GL_TEXTURE_2D;
     }
 }
 
 bool ValidUsage(const Texture::Shape& shape, const D3D10_SUBRESOURCE_DATA* initialData)
 {
-    switch (shape.usage) {
-    case D3D10_USAGE_DEFAULT: return shape.cpuAccess == 0;
-    case D3D10_USAGE_IMMUTABLE: return shape.cpuAccess == 0 && initialData;
+    switch (shape.usage)
+    {
+    case D3D10_USAGE_DEFAULT:
+        return shape.cpuAccess == 0;
+    case D3D10_USAGE_IMMUTABLE:
+        return shape.cpuAccess == 0 && initialData;
     case D3D10_USAGE_DYNAMIC:
         return shape.cpuAccess == D3D10_CPU_ACCESS_WRITE && shape.mipLevels == 1 &&
                shape.bindFlags == D3D10_BIND_SHADER_RESOURCE;
-    case D3D10_USAGE_STAGING: return shape.bindFlags == 0 && shape.cpuAccess != 0;
-    default: return false;
+    case D3D10_USAGE_STAGING:
+        return shape.bindFlags == 0 && shape.cpuAccess != 0;
+    default:
+        return false;
     }
 }
 
@@ -65,14 +75,14 @@ bool ValidShape(Texture::Shape& shape, const TextureFormat& format, const D3D10_
     const bool depthTarget = shape.bindFlags & D3D10_BIND_DEPTH_STENCIL;
     if (format.depth != depthTarget && shape.usage != D3D10_USAGE_STAGING)
         return false;
-    if (depthTarget && (shape.dimension != D3D10_RESOURCE_DIMENSION_TEXTURE2D || shape.bindFlags != D3D10_BIND_DEPTH_STENCIL))
+    if (depthTarget && (shape.dimension != D3D10_RESOURCE_DIMENSION_TEXTURE2D ||
+                        shape.bindFlags != D3D10_BIND_DEPTH_STENCIL))
         return false;
     return ValidUsage(shape, initialData);
 }
 
 // The three interfaces differ only in their Map and GetDesc signatures.
-template <class Interface>
-class TextureObject : public DeviceChild<Interface>, public Texture
+template <class Interface> class TextureObject : public DeviceChild<Interface>, public Texture
 {
 public:
     TextureObject(Device& device, const Shape& shape, const TextureFormat& format)
@@ -139,7 +149,8 @@ HRESULT Make(Device& device, const Texture::Shape& shape, const TextureFormat& f
              const D3D10_SUBRESOURCE_DATA* initialData, ID3D10Resource** out)
 {
     auto* texture = new Object(device, shape, format);
-    if (!texture->Initialise(initialData)) {
+    if (!texture->Initialise(initialData))
+    {
         texture->Release();
         return E_OUTOFMEMORY;
     }
@@ -149,8 +160,8 @@ HRESULT Make(Device& device, const Texture::Shape& shape, const TextureFormat& f
 
 } // namespace
 
-HRESULT CreateTexture(Device& device, const Texture::Shape& requested, const D3D10_SUBRESOURCE_DATA* initialData,
-                      ID3D10Resource** out)
+HRESULT CreateTexture(Device& device, const Texture::Shape& requested,
+                      const D3D10_SUBRESOURCE_DATA* initialData, ID3D10Resource** out)
 {
     const TextureFormat* format = FindTextureFormat(requested.format);
     Texture::Shape shape = requested;
@@ -158,11 +169,16 @@ HRESULT CreateTexture(Device& device, const Texture::Shape& requested, const D3D
         return E_INVALIDARG;
     if (!out)
         return S_FALSE;
-    switch (shape.dimension) {
-    case D3D10_RESOURCE_DIMENSION_TEXTURE1D: return Make<Texture1DObject>(device, shape, *format, initialData, out);
-    case D3D10_RESOURCE_DIMENSION_TEXTURE2D: return Make<Texture2DObject>(device, shape, *format, initialData, out);
-    case D3D10_RESOURCE_DIMENSION_TEXTURE3D: return Make<Texture3DObject>(device, shape, *format, initialData, out);
-    default: return E_INVALIDARG;
+    switch (shape.dimension)
+    {
+    case D3D10_RESOURCE_DIMENSION_TEXTURE1D:
+        return Make<Texture1DObject>(device, shape, *format, initialData, out);
+    case D3D10_RESOURCE_DIMENSION_TEXTURE2D:
+        return Make<Texture2DObject>(device, shape, *format, initialData, out);
+    case D3D10_RESOURCE_DIMENSION_TEXTURE3D:
+        return Make<Texture3DObject>(device, shape, *format, initialData, out);
+    default:
+        return E_INVALIDARG;
     }
 }
 
@@ -172,11 +188,16 @@ Texture* AsTexture(ID3D10Resource* resource)
         return nullptr;
     D3D10_RESOURCE_DIMENSION dimension;
     resource->GetType(&dimension);
-    switch (dimension) {
-    case D3D10_RESOURCE_DIMENSION_TEXTURE1D: return static_cast<Texture1DObject*>(resource);
-    case D3D10_RESOURCE_DIMENSION_TEXTURE2D: return static_cast<Texture2DObject*>(resource);
-    case D3D10_RESOURCE_DIMENSION_TEXTURE3D: return static_cast<Texture3DObject*>(resource);
-    default: return nullptr;
+    switch (dimension)
+    {
+    case D3D10_RESOURCE_DIMENSION_TEXTURE1D:
+        return static_cast<Texture1DObject*>(resource);
+    case D3D10_RESOURCE_DIMENSION_TEXTURE2D:
+        return static_cast<Texture2DObject*>(resource);
+    case D3D10_RESOURCE_DIMENSION_TEXTURE3D:
+        return static_cast<Texture3DObject*>(resource);
+    default:
+        return nullptr;
     }
 }
 
@@ -194,15 +215,25 @@ Texture::~Texture()
         GL_CALL(glDeleteTextures(1, &name));
 }
 
-UINT Texture::LevelWidth(UINT mip) const { return std::max(1u, shape.width >> mip); }
-UINT Texture::LevelHeight(UINT mip) const { return std::max(1u, shape.height >> mip); }
-UINT Texture::LevelDepth(UINT mip) const { return std::max(1u, shape.depth >> mip); }
+UINT Texture::LevelWidth(UINT mip) const
+{
+    return std::max(1u, shape.width >> mip);
+}
+UINT Texture::LevelHeight(UINT mip) const
+{
+    return std::max(1u, shape.height >> mip);
+}
+UINT Texture::LevelDepth(UINT mip) const
+{
+    return std::max(1u, shape.depth >> mip);
+}
 
 bool Texture::Initialise(const D3D10_SUBRESOURCE_DATA* initialData)
 {
     if (shape.usage == D3D10_USAGE_DYNAMIC || shape.usage == D3D10_USAGE_STAGING)
         cpuLevels.resize(shape.mipLevels);
-    if (shape.usage == D3D10_USAGE_STAGING) {
+    if (shape.usage == D3D10_USAGE_STAGING)
+    {
         for (UINT mip = 0; mip < shape.mipLevels; ++mip)
             CpuLevel(mip);
         return true;
@@ -210,13 +241,21 @@ bool Texture::Initialise(const D3D10_SUBRESOURCE_DATA* initialData)
     GL_CALL(glCreateTextures(target, 1, &name));
     const auto levels = static_cast<GLsizei>(shape.mipLevels);
     const GLenum internal = format->internalFormat;
-    switch (target) {
-    case GL_TEXTURE_1D: GL_CALL(glTextureStorage1D(name, levels, internal, shape.width)); break;
-    case GL_TEXTURE_2D: GL_CALL(glTextureStorage2D(name, levels, internal, shape.width, shape.height)); break;
-    default: GL_CALL(glTextureStorage3D(name, levels, internal, shape.width, shape.height, shape.depth)); break;
+    switch (target)
+    {
+    case GL_TEXTURE_1D:
+        GL_CALL(glTextureStorage1D(name, levels, internal, shape.width));
+        break;
+    case GL_TEXTURE_2D:
+        GL_CALL(glTextureStorage2D(name, levels, internal, shape.width, shape.height));
+        break;
+    default:
+        GL_CALL(glTextureStorage3D(name, levels, internal, shape.width, shape.height, shape.depth));
+        break;
     }
     // Integer textures are incomplete under GL's default linear filter even for texelFetch.
-    if (format->pixelFormat == GL_RED_INTEGER || format->pixelFormat == GL_RGBA_INTEGER) {
+    if (format->pixelFormat == GL_RED_INTEGER || format->pixelFormat == GL_RGBA_INTEGER)
+    {
         GL_CALL(glTextureParameteri(name, GL_TEXTURE_MIN_FILTER, GL_NEAREST_MIPMAP_NEAREST));
         GL_CALL(glTextureParameteri(name, GL_TEXTURE_MAG_FILTER, GL_NEAREST));
     }
@@ -240,7 +279,8 @@ static void CopyRows(unsigned char* to, size_t toRowPitch, size_t toSlicePitch, 
 {
     for (UINT z = 0; z < slices; ++z)
         for (UINT y = 0; y < rows; ++y)
-            std::memcpy(to + z * toSlicePitch + y * toRowPitch, from + z * fromSlicePitch + y * fromRowPitch, rowBytes);
+            std::memcpy(to + z * toSlicePitch + y * toRowPitch, from + z * fromSlicePitch + y * fromRowPitch,
+                        rowBytes);
 }
 
 void Texture::Upload(UINT mip, const D3D10_BOX* box, const void* data, UINT rowPitch, UINT depthPitch)
@@ -260,7 +300,8 @@ void Texture::Upload(UINT mip, const D3D10_BOX* box, const void* data, UINT rowP
         depthPitch = rowPitch * height;
     const auto* source = static_cast<const unsigned char*>(data);
 
-    if (!name) { // staging: the CPU copy is the texture
+    if (!name)
+    { // staging: the CPU copy is the texture
         const size_t levelRow = RowBytes(mip), levelSlice = levelRow * whole.bottom;
         unsigned char* corner = CpuLevel(mip).data() + b.front * levelSlice + b.top * levelRow +
                                 size_t(b.left) * format->bytesPerTexel;
@@ -269,19 +310,24 @@ void Texture::Upload(UINT mip, const D3D10_BOX* box, const void* data, UINT rowP
     }
     // GL wants the box's rows back to back: repack when the caller's pitches leave gaps.
     std::vector<unsigned char> packed;
-    if (rowPitch != row || (depth > 1 && depthPitch != row * height)) {
+    if (rowPitch != row || (depth > 1 && depthPitch != row * height))
+    {
         packed.resize(size_t(row) * height * depth);
         CopyRows(packed.data(), row, size_t(row) * height, source, rowPitch, depthPitch, row, height, depth);
         source = packed.data();
     }
     const GLenum pixels = format->pixelFormat, type = format->pixelType;
-    switch (target) {
-    case GL_TEXTURE_1D: GL_CALL(glTextureSubImage1D(name, mip, b.left, width, pixels, type, source)); break;
+    switch (target)
+    {
+    case GL_TEXTURE_1D:
+        GL_CALL(glTextureSubImage1D(name, mip, b.left, width, pixels, type, source));
+        break;
     case GL_TEXTURE_2D:
         GL_CALL(glTextureSubImage2D(name, mip, b.left, b.top, width, height, pixels, type, source));
         break;
     default:
-        GL_CALL(glTextureSubImage3D(name, mip, b.left, b.top, b.front, width, height, depth, pixels, type, source));
+        GL_CALL(glTextureSubImage3D(name, mip, b.left, b.top, b.front, width, height, depth, pixels, type,
+                                    source));
         break;
     }
 }
@@ -289,8 +335,8 @@ void Texture::Upload(UINT mip, const D3D10_BOX* box, const void* data, UINT rowP
 void Texture::ReadLevel(UINT mip, std::vector<unsigned char>& into) const
 {
     into.resize(LevelBytes(mip));
-    GL_CALL(glGetTextureImage(name, mip, format->pixelFormat, format->pixelType, static_cast<GLsizei>(into.size()),
-                              into.data()));
+    GL_CALL(glGetTextureImage(name, mip, format->pixelFormat, format->pixelType,
+                              static_cast<GLsizei>(into.size()), into.data()));
 }
 
 void Texture::CopyFrom(const Texture& source)
@@ -299,7 +345,8 @@ void Texture::CopyFrom(const Texture& source)
     if (s.dimension != shape.dimension || s.width != shape.width || s.height != shape.height ||
         s.depth != shape.depth || s.mipLevels != shape.mipLevels || s.format != shape.format)
         return;
-    for (UINT mip = 0; mip < shape.mipLevels; ++mip) {
+    for (UINT mip = 0; mip < shape.mipLevels; ++mip)
+    {
         if (name && source.name)
             GL_CALL(glCopyImageSubData(source.name, source.target, mip, 0, 0, 0, name, target, mip, 0, 0, 0,
                                        LevelWidth(mip), LevelHeight(mip), LevelDepth(mip)));

@@ -17,7 +17,8 @@ constexpr UINT D3D10_APPEND_ALIGNED_ELEMENT = 0xffffffffu;
 constexpr FLOAT D3D10_FLOAT32_MAX = 3.402823466e+38f;
 constexpr UINT D3D10_DEFAULT_SAMPLE_MASK = 0xffffffffu;
 
-enum D3D10_DRIVER_TYPE : UINT {
+enum D3D10_DRIVER_TYPE : UINT
+{
     D3D10_DRIVER_TYPE_HARDWARE = 0,
     D3D10_DRIVER_TYPE_REFERENCE = 1,
     D3D10_DRIVER_TYPE_NULL = 2,
@@ -25,19 +26,22 @@ enum D3D10_DRIVER_TYPE : UINT {
     D3D10_DRIVER_TYPE_WARP = 5,
 };
 
-enum D3D10_CREATE_DEVICE_FLAG : UINT {
+enum D3D10_CREATE_DEVICE_FLAG : UINT
+{
     D3D10_CREATE_DEVICE_SINGLETHREADED = 0x1,
     D3D10_CREATE_DEVICE_DEBUG = 0x2,
 };
 
-enum D3D10_USAGE : UINT {
+enum D3D10_USAGE : UINT
+{
     D3D10_USAGE_DEFAULT = 0,
     D3D10_USAGE_IMMUTABLE = 1,
     D3D10_USAGE_DYNAMIC = 2,
     D3D10_USAGE_STAGING = 3,
 };
 
-enum D3D10_BIND_FLAG : UINT {
+enum D3D10_BIND_FLAG : UINT
+{
     D3D10_BIND_VERTEX_BUFFER = 0x1,
     D3D10_BIND_INDEX_BUFFER = 0x2,
     D3D10_BIND_CONSTANT_BUFFER = 0x4,
@@ -47,16 +51,19 @@ enum D3D10_BIND_FLAG : UINT {
     D3D10_BIND_DEPTH_STENCIL = 0x40,
 };
 
-enum D3D10_CPU_ACCESS_FLAG : UINT {
+enum D3D10_CPU_ACCESS_FLAG : UINT
+{
     D3D10_CPU_ACCESS_WRITE = 0x10000,
     D3D10_CPU_ACCESS_READ = 0x20000,
 };
 
-enum D3D10_RESOURCE_MISC_FLAG : UINT {
+enum D3D10_RESOURCE_MISC_FLAG : UINT
+{
     D3D10_RESOURCE_MISC_GENERATE_MIPS = 0x1,
 };
 
-enum D3D10_MAP : UINT {
+enum D3D10_MAP : UINT
+{
     D3D10_MAP_READ = 1,
     D3D10_MAP_WRITE = 2,
     D3D10_MAP_READ_WRITE = 3,
@@ -64,7 +71,8 @@ enum D3D10_MAP : UINT {
     D3D10_MAP_WRITE_NO_OVERWRITE = 5,
 };
 
-enum D3D10_RESOURCE_DIMENSION : UINT {
+enum D3D10_RESOURCE_DIMENSION : UINT
+{
     D3D10_RESOURCE_DIMENSION_UNKNOWN = 0,
     D3D10_RESOURCE_DIMENSION_BUFFER = 1,
     D3D10_RESOURCE_DIMENSION_TEXTURE1D = 2,
@@ -72,7 +80,8 @@ enum D3D10_RESOURCE_DIMENSION : UINT {
     D3D10_RESOURCE_DIMENSION_TEXTURE3D = 4,
 };
 
-struct D3D10_BUFFER_DESC {
+struct D3D10_BUFFER_DESC
+{
     UINT ByteWidth;
     D3D10_USAGE Usage;
     UINT BindFlags;
@@ -80,13 +89,15 @@ struct D3D10_BUFFER_DESC {
     UINT MiscFlags;
 };
 
-struct D3D10_SUBRESOURCE_DATA {
+struct D3D10_SUBRESOURCE_DATA
+{
     const void* pSysMem;
     UINT SysMemPitch;
     UINT SysMemSlicePitch;
 };
 
-struct D3D10_TEXTURE1D_DESC {
+struct D3D10_TEXTURE1D_DESC
+{
     UINT Width;
     UINT MipLevels;
     UINT ArraySize;
@@ -97,7 +108,8 @@ struct D3D10_TEXTURE1D_DESC {
     UINT MiscFlags;
 };
 
-struct D3D10_TEXTURE2D_DESC {
+struct D3D10_TEXTURE2D_DESC
+{
     UINT Width;
     UINT Height;
     UINT MipLevels;
@@ -110,7 +122,8 @@ struct D3D10_TEXTURE2D_DESC {
     UINT MiscFlags;
 };
 
-struct D3D10_TEXTURE3D_DESC {
+struct D3D10_TEXTURE3D_DESC
+{
     UINT Width;
     UINT Height;
     UINT Depth;
@@ -122,19 +135,22 @@ struct D3D10_TEXTURE3D_DESC {
     UINT MiscFlags;
 };
 
-struct D3D10_MAPPED_TEXTURE2D {
+struct D3D10_MAPPED_TEXTURE2D
+{
     void* pData;
     UINT RowPitch;
 };
 
-struct D3D10_MAPPED_TEXTURE3D {
+struct D3D10_MAPPED_TEXTURE3D
+{
     void* pData;
     UINT RowPitch;
     UINT DepthPitch;
 };
 
 // Bytes for buffers (left..right); texels for textures. right/bottom/back are exclusive.
-struct D3D10_BOX {
+struct D3D10_BOX
+{
     UINT left;
     UINT top;
     UINT front;
@@ -144,11 +160,15 @@ struct D3D10_BOX {
 };
 
 // Subresource index of mip level `mip` in array slice `slice` of a resource with `mipLevels`.
-constexpr UINT D3D10CalcSubresource(UINT mip, UINT slice, UINT mipLevels) { return mip + slice * mipLevels; }
+constexpr UINT D3D10CalcSubresource(UINT mip, UINT slice, UINT mipLevels)
+{
+    return mip + slice * mipLevels;
+}
 
 // ---- views ---------------------------------------------------------------------------------
 
-enum D3D10_SRV_DIMENSION : UINT {
+enum D3D10_SRV_DIMENSION : UINT
+{
     D3D10_SRV_DIMENSION_UNKNOWN = 0,
     D3D10_SRV_DIMENSION_BUFFER = 1,
     D3D10_SRV_DIMENSION_TEXTURE1D = 2,
@@ -161,27 +181,33 @@ enum D3D10_SRV_DIMENSION : UINT {
     D3D10_SRV_DIMENSION_TEXTURECUBE = 9,
 };
 
-struct D3D10_BUFFER_SRV {
+struct D3D10_BUFFER_SRV
+{
     UINT ElementOffset;
     UINT ElementWidth;
 };
-struct D3D10_TEX1D_SRV {
+struct D3D10_TEX1D_SRV
+{
     UINT MostDetailedMip;
     UINT MipLevels;
 };
-struct D3D10_TEX2D_SRV {
+struct D3D10_TEX2D_SRV
+{
     UINT MostDetailedMip;
     UINT MipLevels;
 };
-struct D3D10_TEX3D_SRV {
+struct D3D10_TEX3D_SRV
+{
     UINT MostDetailedMip;
     UINT MipLevels;
 };
 
-struct D3D10_SHADER_RESOURCE_VIEW_DESC {
+struct D3D10_SHADER_RESOURCE_VIEW_DESC
+{
     DXGI_FORMAT Format;
     D3D10_SRV_DIMENSION ViewDimension;
-    union {
+    union
+    {
         D3D10_BUFFER_SRV Buffer;
         D3D10_TEX1D_SRV Texture1D;
         D3D10_TEX2D_SRV Texture2D;
@@ -189,7 +215,8 @@ struct D3D10_SHADER_RESOURCE_VIEW_DESC {
     };
 };
 
-enum D3D10_RTV_DIMENSION : UINT {
+enum D3D10_RTV_DIMENSION : UINT
+{
     D3D10_RTV_DIMENSION_UNKNOWN = 0,
     D3D10_RTV_DIMENSION_BUFFER = 1,
     D3D10_RTV_DIMENSION_TEXTURE1D = 2,
@@ -201,29 +228,35 @@ enum D3D10_RTV_DIMENSION : UINT {
     D3D10_RTV_DIMENSION_TEXTURE3D = 8,
 };
 
-struct D3D10_TEX1D_RTV {
+struct D3D10_TEX1D_RTV
+{
     UINT MipSlice;
 };
-struct D3D10_TEX2D_RTV {
+struct D3D10_TEX2D_RTV
+{
     UINT MipSlice;
 };
-struct D3D10_TEX3D_RTV {
+struct D3D10_TEX3D_RTV
+{
     UINT MipSlice;
     UINT FirstWSlice;
     UINT WSize;
 };
 
-struct D3D10_RENDER_TARGET_VIEW_DESC {
+struct D3D10_RENDER_TARGET_VIEW_DESC
+{
     DXGI_FORMAT Format;
     D3D10_RTV_DIMENSION ViewDimension;
-    union {
+    union
+    {
         D3D10_TEX1D_RTV Texture1D;
         D3D10_TEX2D_RTV Texture2D;
         D3D10_TEX3D_RTV Texture3D;
     };
 };
 
-enum D3D10_DSV_DIMENSION : UINT {
+enum D3D10_DSV_DIMENSION : UINT
+{
     D3D10_DSV_DIMENSION_UNKNOWN = 0,
     D3D10_DSV_DIMENSION_TEXTURE1D = 1,
     D3D10_DSV_DIMENSION_TEXTURE1DARRAY = 2,
@@ -233,26 +266,31 @@ enum D3D10_DSV_DIMENSION : UINT {
     D3D10_DSV_DIMENSION_TEXTURE2DMSARRAY = 6,
 };
 
-struct D3D10_TEX2D_DSV {
+struct D3D10_TEX2D_DSV
+{
     UINT MipSlice;
 };
 
-struct D3D10_DEPTH_STENCIL_VIEW_DESC {
+struct D3D10_DEPTH_STENCIL_VIEW_DESC
+{
     DXGI_FORMAT Format;
     D3D10_DSV_DIMENSION ViewDimension;
-    union {
+    union
+    {
         D3D10_TEX2D_DSV Texture2D;
     };
 };
 
-enum D3D10_CLEAR_FLAG : UINT {
+enum D3D10_CLEAR_FLAG : UINT
+{
     D3D10_CLEAR_DEPTH = 0x1,
     D3D10_CLEAR_STENCIL = 0x2,
 };
 
 // ---- input assembler -----------------------------------------------------------------------
 
-enum D3D10_PRIMITIVE_TOPOLOGY : UINT {
+enum D3D10_PRIMITIVE_TOPOLOGY : UINT
+{
     D3D10_PRIMITIVE_TOPOLOGY_UNDEFINED = 0,
     D3D10_PRIMITIVE_TOPOLOGY_POINTLIST = 1,
     D3D10_PRIMITIVE_TOPOLOGY_LINELIST = 2,
@@ -265,12 +303,14 @@ enum D3D10_PRIMITIVE_TOPOLOGY : UINT {
     D3D10_PRIMITIVE_TOPOLOGY_TRIANGLESTRIP_ADJ = 13,
 };
 
-enum D3D10_INPUT_CLASSIFICATION : UINT {
+enum D3D10_INPUT_CLASSIFICATION : UINT
+{
     D3D10_INPUT_PER_VERTEX_DATA = 0,
     D3D10_INPUT_PER_INSTANCE_DATA = 1,
 };
 
-struct D3D10_INPUT_ELEMENT_DESC {
+struct D3D10_INPUT_ELEMENT_DESC
+{
     LPCSTR SemanticName;
     UINT SemanticIndex;
     DXGI_FORMAT Format;
@@ -280,7 +320,8 @@ struct D3D10_INPUT_ELEMENT_DESC {
     UINT InstanceDataStepRate;
 };
 
-struct D3D10_SO_DECLARATION_ENTRY {
+struct D3D10_SO_DECLARATION_ENTRY
+{
     LPCSTR SemanticName;
     UINT SemanticIndex;
     BYTE StartComponent;
@@ -291,7 +332,8 @@ struct D3D10_SO_DECLARATION_ENTRY {
 // ---- rasterizer, output merger -------------------------------------------------------------
 
 // Integer pixels, as in Direct3D 10 (not the float viewport of later versions).
-struct D3D10_VIEWPORT {
+struct D3D10_VIEWPORT
+{
     INT TopLeftX;
     INT TopLeftY;
     UINT Width;
@@ -300,18 +342,21 @@ struct D3D10_VIEWPORT {
     FLOAT MaxDepth;
 };
 
-enum D3D10_FILL_MODE : UINT {
+enum D3D10_FILL_MODE : UINT
+{
     D3D10_FILL_WIREFRAME = 2,
     D3D10_FILL_SOLID = 3,
 };
 
-enum D3D10_CULL_MODE : UINT {
+enum D3D10_CULL_MODE : UINT
+{
     D3D10_CULL_NONE = 1,
     D3D10_CULL_FRONT = 2,
     D3D10_CULL_BACK = 3,
 };
 
-struct D3D10_RASTERIZER_DESC {
+struct D3D10_RASTERIZER_DESC
+{
     D3D10_FILL_MODE FillMode;
     D3D10_CULL_MODE CullMode;
     BOOL FrontCounterClockwise;
@@ -324,7 +369,8 @@ struct D3D10_RASTERIZER_DESC {
     BOOL AntialiasedLineEnable;
 };
 
-enum D3D10_BLEND : UINT {
+enum D3D10_BLEND : UINT
+{
     D3D10_BLEND_ZERO = 1,
     D3D10_BLEND_ONE = 2,
     D3D10_BLEND_SRC_COLOR = 3,
@@ -340,7 +386,8 @@ enum D3D10_BLEND : UINT {
     D3D10_BLEND_INV_BLEND_FACTOR = 15,
 };
 
-enum D3D10_BLEND_OP : UINT {
+enum D3D10_BLEND_OP : UINT
+{
     D3D10_BLEND_OP_ADD = 1,
     D3D10_BLEND_OP_SUBTRACT = 2,
     D3D10_BLEND_OP_REV_SUBTRACT = 3,
@@ -348,7 +395,8 @@ enum D3D10_BLEND_OP : UINT {
     D3D10_BLEND_OP_MAX = 5,
 };
 
-enum D3D10_COLOR_WRITE_ENABLE : UINT8 {
+enum D3D10_COLOR_WRITE_ENABLE : UINT8
+{
     D3D10_COLOR_WRITE_ENABLE_RED = 1,
     D3D10_COLOR_WRITE_ENABLE_GREEN = 2,
     D3D10_COLOR_WRITE_ENABLE_BLUE = 4,
@@ -356,7 +404,8 @@ enum D3D10_COLOR_WRITE_ENABLE : UINT8 {
     D3D10_COLOR_WRITE_ENABLE_ALL = 15,
 };
 
-struct D3D10_BLEND_DESC {
+struct D3D10_BLEND_DESC
+{
     BOOL AlphaToCoverageEnable;
     BOOL BlendEnable[8];
     D3D10_BLEND SrcBlend;
@@ -368,7 +417,8 @@ struct D3D10_BLEND_DESC {
     UINT8 RenderTargetWriteMask[8];
 };
 
-enum D3D10_COMPARISON_FUNC : UINT {
+enum D3D10_COMPARISON_FUNC : UINT
+{
     D3D10_COMPARISON_NEVER = 1,
     D3D10_COMPARISON_LESS = 2,
     D3D10_COMPARISON_EQUAL = 3,
@@ -379,12 +429,14 @@ enum D3D10_COMPARISON_FUNC : UINT {
     D3D10_COMPARISON_ALWAYS = 8,
 };
 
-enum D3D10_DEPTH_WRITE_MASK : UINT {
+enum D3D10_DEPTH_WRITE_MASK : UINT
+{
     D3D10_DEPTH_WRITE_MASK_ZERO = 0,
     D3D10_DEPTH_WRITE_MASK_ALL = 1,
 };
 
-enum D3D10_STENCIL_OP : UINT {
+enum D3D10_STENCIL_OP : UINT
+{
     D3D10_STENCIL_OP_KEEP = 1,
     D3D10_STENCIL_OP_ZERO = 2,
     D3D10_STENCIL_OP_REPLACE = 3,
@@ -395,14 +447,16 @@ enum D3D10_STENCIL_OP : UINT {
     D3D10_STENCIL_OP_DECR = 8,
 };
 
-struct D3D10_DEPTH_STENCILOP_DESC {
+struct D3D10_DEPTH_STENCILOP_DESC
+{
     D3D10_STENCIL_OP StencilFailOp;
     D3D10_STENCIL_OP StencilDepthFailOp;
     D3D10_STENCIL_OP StencilPassOp;
     D3D10_COMPARISON_FUNC StencilFunc;
 };
 
-struct D3D10_DEPTH_STENCIL_DESC {
+struct D3D10_DEPTH_STENCIL_DESC
+{
     BOOL DepthEnable;
     D3D10_DEPTH_WRITE_MASK DepthWriteMask;
     D3D10_COMPARISON_FUNC DepthFunc;
@@ -415,7 +469,8 @@ struct D3D10_DEPTH_STENCIL_DESC {
 
 // ---- samplers ------------------------------------------------------------------------------
 
-enum D3D10_FILTER : UINT {
+enum D3D10_FILTER : UINT
+{
     D3D10_FILTER_MIN_MAG_MIP_POINT = 0x0,
     D3D10_FILTER_MIN_MAG_POINT_MIP_LINEAR = 0x1,
     D3D10_FILTER_MIN_POINT_MAG_LINEAR_MIP_POINT = 0x4,
@@ -427,7 +482,8 @@ enum D3D10_FILTER : UINT {
     D3D10_FILTER_ANISOTROPIC = 0x55,
 };
 
-enum D3D10_TEXTURE_ADDRESS_MODE : UINT {
+enum D3D10_TEXTURE_ADDRESS_MODE : UINT
+{
     D3D10_TEXTURE_ADDRESS_WRAP = 1,
     D3D10_TEXTURE_ADDRESS_MIRROR = 2,
     D3D10_TEXTURE_ADDRESS_CLAMP = 3,
@@ -435,7 +491,8 @@ enum D3D10_TEXTURE_ADDRESS_MODE : UINT {
     D3D10_TEXTURE_ADDRESS_MIRROR_ONCE = 5,
 };
 
-struct D3D10_SAMPLER_DESC {
+struct D3D10_SAMPLER_DESC
+{
     D3D10_FILTER Filter;
     D3D10_TEXTURE_ADDRESS_MODE AddressU;
     D3D10_TEXTURE_ADDRESS_MODE AddressV;

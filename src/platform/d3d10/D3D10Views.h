@@ -16,8 +16,8 @@ class Texture;
 class ShaderResourceView final : public DeviceChild<ID3D10ShaderResourceView>
 {
 public:
-    static HRESULT Create(Device& device, ID3D10Resource* resource, const D3D10_SHADER_RESOURCE_VIEW_DESC* desc,
-                          ID3D10ShaderResourceView** out);
+    static HRESULT Create(Device& device, ID3D10Resource* resource,
+                          const D3D10_SHADER_RESOURCE_VIEW_DESC* desc, ID3D10ShaderResourceView** out);
     ~ShaderResourceView() override;
     void GetResource(ID3D10Resource** out) override;
     void GetDesc(D3D10_SHADER_RESOURCE_VIEW_DESC* out) override { *out = desc; }

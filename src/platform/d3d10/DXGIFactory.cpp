@@ -14,8 +14,7 @@ namespace D3D10GL
 namespace
 {
 
-template <size_t N>
-void CopyName(WCHAR (&into)[N], const char* name)
+template <size_t N> void CopyName(WCHAR (&into)[N], const char* name)
 {
     size_t i = 0;
     for (; name && name[i] && i + 1 < N; ++i)
@@ -46,7 +45,8 @@ public:
     HRESULT WaitForVBlank() override
     {
         SDL_DisplayMode mode{};
-        const int hz = SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0 ? mode.refresh_rate : 60;
+        const int hz =
+            SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0 ? mode.refresh_rate : 60;
         std::this_thread::sleep_for(std::chrono::microseconds(1000000 / hz));
         return S_OK;
     }

@@ -25,7 +25,8 @@ public:
         : device(&device), desc(desc), buffer(Ref<ID3D10Texture2D>::Adopt(buffer))
     {
         GL_CALL(glCreateFramebuffers(1, &readFramebuffer));
-        GL_CALL(glNamedFramebufferTexture(readFramebuffer, GL_COLOR_ATTACHMENT0, AsTexture(buffer)->Name(), 0));
+        GL_CALL(
+            glNamedFramebufferTexture(readFramebuffer, GL_COLOR_ATTACHMENT0, AsTexture(buffer)->Name(), 0));
         GL_CALL(glNamedFramebufferReadBuffer(readFramebuffer, GL_COLOR_ATTACHMENT0));
     }
 
@@ -40,13 +41,15 @@ public:
         if (flags & DXGI_PRESENT_TEST)
             return S_OK;
         GLContext& context = device->Context();
-        if (!context.HasWindow()) {
+        if (!context.HasWindow())
+        {
             GL_CALL(glFlush());
             return S_OK;
         }
         Blit(context);
         const int interval = syncInterval ? 1 : 0;
-        if (interval != swapInterval) {
+        if (interval != swapInterval)
+        {
             swapInterval = interval;
             driverPaces = context.SetSwapInterval(interval);
         }
@@ -84,11 +87,13 @@ private:
     {
         int width = 0, height = 0;
         context.GetDrawableSize(&width, &height);
-        const auto w = static_cast<GLint>(desc.BufferDesc.Width), h = static_cast<GLint>(desc.BufferDesc.Height);
+        const auto w = static_cast<GLint>(desc.BufferDesc.Width),
+                   h = static_cast<GLint>(desc.BufferDesc.Height);
         // Rasterizer discard would swallow the blit; the device sets it again at its next draw.
         device->GL().SetRasterizerDiscard(false);
         device->InvalidatePipeline();
-        GL_CALL(glBlitNamedFramebuffer(readFramebuffer, 0, 0, 0, w, h, 0, height, width, 0, GL_COLOR_BUFFER_BIT,
+        GL_CALL(glBlitNamedFramebuffer(readFramebuffer, 0, 0, 0, w, h, 0, height, width, 0,
+                                       GL_COLOR_BUFFER_BIT,
                                        (w == width && h == height) ? GL_NEAREST : GL_LINEAR));
     }
 
@@ -115,7 +120,8 @@ private:
 
 HRESULT CreateBackBuffer(Device& device, DXGI_SWAP_CHAIN_DESC& desc, ID3D10Texture2D** buffer)
 {
-    if (desc.BufferDesc.Width == 0 || desc.BufferDesc.Height == 0) {
+    if (desc.BufferDesc.Width == 0 || desc.BufferDesc.Height == 0)
+    {
         int width = 0, height = 0;
         if (desc.OutputWindow)
             SDL_GetWindowSize(reinterpret_cast<SDL_Window*>(desc.OutputWindow), &width, &height);
@@ -138,7 +144,8 @@ HRESULT CreateBackBuffer(Device& device, DXGI_SWAP_CHAIN_DESC& desc, ID3D10Textu
 } // namespace D3D10GL
 
 HRESULT D3D10CreateDeviceAndSwapChain(IDXGIAdapter*, D3D10_DRIVER_TYPE, HMODULE, UINT, UINT sdkVersion,
-                                      DXGI_SWAP_CHAIN_DESC* desc, IDXGISwapChain** swapChain, ID3D10Device** device)
+                                      DXGI_SWAP_CHAIN_DESC* desc, IDXGISwapChain** swapChain,
+                                      ID3D10Device** device)
 {
     using namespace D3D10GL;
     if (swapChain)
@@ -150,7 +157,8 @@ HRESULT D3D10CreateDeviceAndSwapChain(IDXGIAdapter*, D3D10_DRIVER_TYPE, HMODULE,
         return E_INVALIDARG;
     std::string error;
     std::unique_ptr<GLContext> context = GLContext::Create(desc->OutputWindow, &error);
-    if (!context) {
+    if (!context)
+    {
         std::fprintf(stderr, "%s\n", error.c_str());
         return DXGI_ERROR_UNSUPPORTED;
     }

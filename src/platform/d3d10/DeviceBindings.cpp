@@ -14,8 +14,7 @@ namespace
 {
 
 // Assigns and reports whether the binding changed.
-template <class Implementation, class Interface>
-bool Assign(Ref<Implementation>& slot, Interface* value)
+template <class Implementation, class Interface> bool Assign(Ref<Implementation>& slot, Interface* value)
 {
     auto* object = static_cast<Implementation*>(value);
     if (slot.get() == object)
@@ -39,7 +38,8 @@ void Device::IASetInputLayout(ID3D10InputLayout* layout)
 void Device::IASetVertexBuffers(UINT start, UINT count, ID3D10Buffer* const* buffers, const UINT* strides,
                                 const UINT* offsets)
 {
-    for (UINT i = 0; i < count && start + i < vertexBuffers.size(); ++i) {
+    for (UINT i = 0; i < count && start + i < vertexBuffers.size(); ++i)
+    {
         VertexBufferBinding& binding = vertexBuffers[start + i];
         const UINT stride = strides ? strides[i] : 0, offset = offsets ? offsets[i] : 0;
         bool changed = Assign(binding.buffer, buffers ? buffers[i] : nullptr);
@@ -95,7 +95,8 @@ void Device::SetConstantBuffers(unsigned stage, UINT start, UINT count, ID3D10Bu
             dirty |= DirtyResources;
 }
 
-void Device::SetShaderResources(unsigned stage, UINT start, UINT count, ID3D10ShaderResourceView* const* views)
+void Device::SetShaderResources(unsigned stage, UINT start, UINT count,
+                                ID3D10ShaderResourceView* const* views)
 {
     auto& slots = stages[stage].views;
     for (UINT i = 0; i < count && start + i < slots.size(); ++i)
@@ -111,9 +112,18 @@ void Device::SetSamplers(unsigned stage, UINT start, UINT count, ID3D10SamplerSt
             dirty |= DirtyResources;
 }
 
-void Device::VSSetConstantBuffers(UINT s, UINT n, ID3D10Buffer* const* b) { SetConstantBuffers(VertexStage, s, n, b); }
-void Device::GSSetConstantBuffers(UINT s, UINT n, ID3D10Buffer* const* b) { SetConstantBuffers(GeometryStage, s, n, b); }
-void Device::PSSetConstantBuffers(UINT s, UINT n, ID3D10Buffer* const* b) { SetConstantBuffers(PixelStage, s, n, b); }
+void Device::VSSetConstantBuffers(UINT s, UINT n, ID3D10Buffer* const* b)
+{
+    SetConstantBuffers(VertexStage, s, n, b);
+}
+void Device::GSSetConstantBuffers(UINT s, UINT n, ID3D10Buffer* const* b)
+{
+    SetConstantBuffers(GeometryStage, s, n, b);
+}
+void Device::PSSetConstantBuffers(UINT s, UINT n, ID3D10Buffer* const* b)
+{
+    SetConstantBuffers(PixelStage, s, n, b);
+}
 
 void Device::VSSetShaderResources(UINT s, UINT n, ID3D10ShaderResourceView* const* v)
 {
@@ -128,15 +138,25 @@ void Device::PSSetShaderResources(UINT s, UINT n, ID3D10ShaderResourceView* cons
     SetShaderResources(PixelStage, s, n, v);
 }
 
-void Device::VSSetSamplers(UINT s, UINT n, ID3D10SamplerState* const* p) { SetSamplers(VertexStage, s, n, p); }
-void Device::GSSetSamplers(UINT s, UINT n, ID3D10SamplerState* const* p) { SetSamplers(GeometryStage, s, n, p); }
-void Device::PSSetSamplers(UINT s, UINT n, ID3D10SamplerState* const* p) { SetSamplers(PixelStage, s, n, p); }
+void Device::VSSetSamplers(UINT s, UINT n, ID3D10SamplerState* const* p)
+{
+    SetSamplers(VertexStage, s, n, p);
+}
+void Device::GSSetSamplers(UINT s, UINT n, ID3D10SamplerState* const* p)
+{
+    SetSamplers(GeometryStage, s, n, p);
+}
+void Device::PSSetSamplers(UINT s, UINT n, ID3D10SamplerState* const* p)
+{
+    SetSamplers(PixelStage, s, n, p);
+}
 
 // ---- stream output, rasterizer, output merger ----------------------------------------------
 
 void Device::SOSetTargets(UINT count, ID3D10Buffer* const* targets, const UINT* offsets)
 {
-    for (UINT i = 0; i < streamOutput.size(); ++i) {
+    for (UINT i = 0; i < streamOutput.size(); ++i)
+    {
         StreamOutputBinding& binding = streamOutput[i];
         // An offset of -1 asks Direct3D to append; each stream-output draw here starts at the offset given.
         const UINT offset = (i < count && offsets && offsets[i] != ~0u) ? offsets[i] : 0;
@@ -162,11 +182,13 @@ void Device::RSSetViewports(UINT count, const D3D10_VIEWPORT* viewports)
     dirty |= DirtyViewport;
 }
 
-void Device::OMSetRenderTargets(UINT count, ID3D10RenderTargetView* const* targets, ID3D10DepthStencilView* depth)
+void Device::OMSetRenderTargets(UINT count, ID3D10RenderTargetView* const* targets,
+                                ID3D10DepthStencilView* depth)
 {
     bool changed = Assign(depthView, depth);
     for (UINT i = 0; i < renderTargets.size(); ++i)
-        changed |= renderTargets.Set(i, static_cast<RenderTargetView*>((i < count && targets) ? targets[i] : nullptr));
+        changed |= renderTargets.Set(
+            i, static_cast<RenderTargetView*>((i < count && targets) ? targets[i] : nullptr));
     // A texture bound as a target reads as unbound: the resources must be looked at again.
     if (changed)
         dirty |= DirtyTargets | DirtyResources;
@@ -175,8 +197,9 @@ void Device::OMSetRenderTargets(UINT count, ID3D10RenderTargetView* const* targe
 void Device::OMSetBlendState(ID3D10BlendState* state, const FLOAT factor[4], UINT)
 {
     bool changed = Assign(blendState, state);
-    const std::array<float, 4> wanted = factor ? std::array<float, 4>{factor[0], factor[1], factor[2], factor[3]}
-                                               : std::array<float, 4>{1, 1, 1, 1};
+    const std::array<float, 4> wanted = factor
+                                            ? std::array<float, 4>{factor[0], factor[1], factor[2], factor[3]}
+                                            : std::array<float, 4>{1, 1, 1, 1};
     changed |= wanted != blendFactor;
     blendFactor = wanted;
     if (changed)
@@ -199,7 +222,8 @@ void Device::ClearState()
     vertexShader = {};
     geometryShader = {};
     pixelShader = {};
-    for (auto& stage : stages) {
+    for (auto& stage : stages)
+    {
         stage.constantBuffers.Clear();
         stage.views.Clear();
         stage.samplers.Clear();

@@ -35,8 +35,8 @@ bool Device::PrepareDraw(GLenum* mode)
     if (dirty & DirtyDepth)
         gl.Apply((depthStencilState ? depthStencilState.get() : defaultDepthStencil.get())->GL());
     if (dirty & DirtyViewport)
-        gl.SetViewport(viewport.TopLeftX, viewport.TopLeftY, viewport.Width, viewport.Height, viewport.MinDepth,
-                       viewport.MaxDepth);
+        gl.SetViewport(viewport.TopLeftX, viewport.TopLeftY, viewport.Width, viewport.Height,
+                       viewport.MinDepth, viewport.MaxDepth);
     dirty = 0;
     return true;
 }
@@ -46,7 +46,8 @@ void Device::ApplyPipeline()
     const ShaderProgram* vs = &vertexShader->Program();
     const ShaderProgram* gs = geometryShader ? &geometryShader->Program() : nullptr;
     const ShaderProgram* ps = pixelShader ? &pixelShader->Program() : nullptr;
-    if (gs && gs->stage == ShaderStage::Vertex) { // a pass-through stream-output shader
+    if (gs && gs->stage == ShaderStage::Vertex)
+    { // a pass-through stream-output shader
         vs = gs;
         gs = nullptr;
     }
@@ -92,7 +93,8 @@ GLuint Device::Framebuffer()
     GLuint framebuffer = 0;
     GL_CALL(glCreateFramebuffers(1, &framebuffer));
     std::array<GLenum, MaxColorTargets> drawBuffers{};
-    for (unsigned i = 0; i < MaxColorTargets; ++i) {
+    for (unsigned i = 0; i < MaxColorTargets; ++i)
+    {
         drawBuffers[i] = renderTargets[i] ? GL_COLOR_ATTACHMENT0 + i : GL_NONE;
         if (renderTargets[i])
             renderTargets[i]->Attach(framebuffer, GL_COLOR_ATTACHMENT0 + i);
@@ -100,7 +102,8 @@ GLuint Device::Framebuffer()
     GL_CALL(glNamedFramebufferDrawBuffers(framebuffer, MaxColorTargets, drawBuffers.data()));
     if (depthView)
         depthView->Attach(framebuffer);
-    if (DebugEnabled()) {
+    if (DebugEnabled())
+    {
         const GLenum status = GL_RESULT(glCheckNamedFramebufferStatus(framebuffer, GL_DRAW_FRAMEBUFFER));
         if (status != GL_FRAMEBUFFER_COMPLETE)
             std::fprintf(stderr, "GL framebuffer incomplete: 0x%x\n", status);
@@ -113,11 +116,13 @@ void Device::ApplyInput()
 {
     VertexArray& vertices = inputLayout ? inputLayout->Vertices() : *emptyVertexArray;
     gl.BindVertexArray(vertices.name);
-    for (unsigned slot = 0; slot < InputSlots; ++slot) {
+    for (unsigned slot = 0; slot < InputSlots; ++slot)
+    {
         if (!(vertices.usedSlots & (1u << slot)))
             continue;
         const VertexBufferBinding& binding = vertexBuffers[slot];
-        vertices.BindVertexBuffer(slot, binding.buffer ? binding.buffer->Name() : 0, binding.offset, binding.stride);
+        vertices.BindVertexBuffer(slot, binding.buffer ? binding.buffer->Name() : 0, binding.offset,
+                                  binding.stride);
     }
     vertices.BindElementBuffer(indexBuffer ? indexBuffer->Name() : 0);
 }
@@ -133,33 +138,44 @@ bool Device::BoundAsTarget(const Texture* texture) const
 
 GLuint Device::NullTexture(GLenum target) const
 {
-    switch (target) {
-    case GL_TEXTURE_1D: return nullTexture1D;
-    case GL_TEXTURE_3D: return nullTexture3D;
-    default: return nullTexture2D;
+    switch (target)
+    {
+    case GL_TEXTURE_1D:
+        return nullTexture1D;
+    case GL_TEXTURE_3D:
+        return nullTexture3D;
+    default:
+        return nullTexture2D;
     }
 }
 
 void Device::ApplyResources()
 {
-    for (unsigned stage = 0; stage < StageCount; ++stage) {
+    for (unsigned stage = 0; stage < StageCount; ++stage)
+    {
         const ShaderProgram* program = activePrograms[stage];
         if (!program)
             continue;
         const StageBindings& bound = stages[stage];
-        for (const ConstantBufferSlot& cb : program->constantBuffers) {
-            const Buffer* buffer = cb.slot < bound.constantBuffers.size() ? bound.constantBuffers[cb.slot] : nullptr;
+        for (const ConstantBufferSlot& cb : program->constantBuffers)
+        {
+            const Buffer* buffer =
+                cb.slot < bound.constantBuffers.size() ? bound.constantBuffers[cb.slot] : nullptr;
             if (buffer)
                 gl.BindUniformBuffer(cb.binding, buffer->Name(), buffer->Offset(), buffer->Size());
             else
                 gl.BindUniformBuffer(cb.binding, 0, 0, 0);
         }
-        for (const CombinedSampler& sampler : program->samplers) {
-            const ShaderResourceView* view = sampler.textureSlot < ViewSlots ? bound.views[sampler.textureSlot] : nullptr;
-            const bool readable = view && view->Target() == sampler.glTarget && !BoundAsTarget(view->Viewed());
+        for (const CombinedSampler& sampler : program->samplers)
+        {
+            const ShaderResourceView* view =
+                sampler.textureSlot < ViewSlots ? bound.views[sampler.textureSlot] : nullptr;
+            const bool readable =
+                view && view->Target() == sampler.glTarget && !BoundAsTarget(view->Viewed());
             gl.BindTexture(sampler.unit, readable ? view->GLTexture() : NullTexture(sampler.glTarget));
             GLuint samplerName = 0; // texelFetch-only textures need no sampler
-            if (sampler.samplerSlot >= 0 && unsigned(sampler.samplerSlot) < bound.samplers.size()) {
+            if (sampler.samplerSlot >= 0 && unsigned(sampler.samplerSlot) < bound.samplers.size())
+            {
                 const SamplerState* state = bound.samplers[sampler.samplerSlot];
                 samplerName = (state ? state : defaultSampler.get())->Name();
             }
@@ -170,13 +186,17 @@ void Device::ApplyResources()
 
 static GLenum BasePrimitive(GLenum mode)
 {
-    switch (mode) {
-    case GL_POINTS: return GL_POINTS;
+    switch (mode)
+    {
+    case GL_POINTS:
+        return GL_POINTS;
     case GL_LINES:
     case GL_LINE_STRIP:
     case GL_LINES_ADJACENCY:
-    case GL_LINE_STRIP_ADJACENCY: return GL_LINES;
-    default: return GL_TRIANGLES;
+    case GL_LINE_STRIP_ADJACENCY:
+        return GL_LINES;
+    default:
+        return GL_TRIANGLES;
     }
 }
 
@@ -184,11 +204,12 @@ bool Device::BeginStreamOutput(GLenum drawMode)
 {
     if (!capturing)
         return false;
-    for (unsigned i = 0; i < streamOutput.size(); ++i) {
+    for (unsigned i = 0; i < streamOutput.size(); ++i)
+    {
         const StreamOutputBinding& binding = streamOutput[i];
         if (binding.buffer && binding.offset < binding.buffer->Size())
-            GL_CALL(glTransformFeedbackBufferRange(transformFeedback, i, binding.buffer->Name(), binding.offset,
-                                                   binding.buffer->Size() - binding.offset));
+            GL_CALL(glTransformFeedbackBufferRange(transformFeedback, i, binding.buffer->Name(),
+                                                   binding.offset, binding.buffer->Size() - binding.offset));
         else
             GL_CALL(glTransformFeedbackBufferBase(transformFeedback, i, 0));
     }
@@ -227,13 +248,15 @@ void Device::DrawIndexed(UINT count, UINT startIndex, INT baseVertex)
     DrawIndexedInstanced(count, 1, startIndex, baseVertex, 0);
 }
 
-void Device::DrawIndexedInstanced(UINT count, UINT instances, UINT startIndex, INT baseVertex, UINT startInstance)
+void Device::DrawIndexedInstanced(UINT count, UINT instances, UINT startIndex, INT baseVertex,
+                                  UINT startInstance)
 {
     GLenum mode;
     if (count == 0 || instances == 0 || !indexBuffer || !PrepareDraw(&mode))
         return;
     const GLenum type = IndexType(indexFormat);
-    const auto* first = reinterpret_cast<const void*>(uintptr_t(indexOffset) + uintptr_t(startIndex) * IndexSize(indexFormat));
+    const auto* first = reinterpret_cast<const void*>(uintptr_t(indexOffset) +
+                                                      uintptr_t(startIndex) * IndexSize(indexFormat));
     const bool streaming = BeginStreamOutput(mode);
     if (instances == 1 && startInstance == 0 && baseVertex == 0)
         GL_CALL(glDrawElements(mode, count, type, first));

@@ -64,8 +64,7 @@ constexpr std::array<VertexEntry, 22> vertexFormats{{
 }};
 
 // A table declared larger than its initialiser would hold zero entries: catch that at build time.
-template <class Table>
-constexpr bool EveryEntryNamed(const Table& table)
+template <class Table> constexpr bool EveryEntryNamed(const Table& table)
 {
     for (const auto& entry : table)
         if (entry.format == DXGI_FORMAT_UNKNOWN)
@@ -75,8 +74,7 @@ constexpr bool EveryEntryNamed(const Table& table)
 static_assert(EveryEntryNamed(textureFormats));
 static_assert(EveryEntryNamed(vertexFormats));
 
-template <class Table>
-auto Find(const Table& table, DXGI_FORMAT format) -> decltype(&table[0].gl)
+template <class Table> auto Find(const Table& table, DXGI_FORMAT format) -> decltype(&table[0].gl)
 {
     for (const auto& entry : table)
         if (entry.format == format)
@@ -98,10 +96,14 @@ const VertexFormat* FindVertexFormat(DXGI_FORMAT format)
 
 GLenum IndexType(DXGI_FORMAT format)
 {
-    switch (format) {
-    case DXGI_FORMAT_R16_UINT: return GL_UNSIGNED_SHORT;
-    case DXGI_FORMAT_R32_UINT: return GL_UNSIGNED_INT;
-    default: return 0;
+    switch (format)
+    {
+    case DXGI_FORMAT_R16_UINT:
+        return GL_UNSIGNED_SHORT;
+    case DXGI_FORMAT_R32_UINT:
+        return GL_UNSIGNED_INT;
+    default:
+        return 0;
     }
 }
 

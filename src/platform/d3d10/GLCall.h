@@ -30,20 +30,22 @@ void InstallDebugOutput();
 
 } // namespace D3D10GL
 
-#define GL_CALL(expr)                                                                                                  \
-    do {                                                                                                               \
-        expr;                                                                                                          \
-        ++::D3D10GL::CallStats().calls;                                                                                \
-        if (::D3D10GL::DebugEnabled())                                                                                 \
-            ::D3D10GL::CheckCall(#expr, __FILE__, __LINE__);                                                           \
+#define GL_CALL(expr)                                                                                        \
+    do                                                                                                       \
+    {                                                                                                        \
+        expr;                                                                                                \
+        ++::D3D10GL::CallStats().calls;                                                                      \
+        if (::D3D10GL::DebugEnabled())                                                                       \
+            ::D3D10GL::CheckCall(#expr, __FILE__, __LINE__);                                                 \
     } while (0)
 
 // For calls whose result is needed: `GLuint x = GL_RESULT(glCreateShader(...));`
-#define GL_RESULT(expr)                                                                                                \
-    [&]() {                                                                                                            \
-        auto result_ = expr;                                                                                           \
-        ++::D3D10GL::CallStats().calls;                                                                                \
-        if (::D3D10GL::DebugEnabled())                                                                                 \
-            ::D3D10GL::CheckCall(#expr, __FILE__, __LINE__);                                                           \
-        return result_;                                                                                                \
+#define GL_RESULT(expr)                                                                                      \
+    [&]()                                                                                                    \
+    {                                                                                                        \
+        auto result_ = expr;                                                                                 \
+        ++::D3D10GL::CallStats().calls;                                                                      \
+        if (::D3D10GL::DebugEnabled())                                                                       \
+            ::D3D10GL::CheckCall(#expr, __FILE__, __LINE__);                                                 \
+        return result_;                                                                                      \
     }()

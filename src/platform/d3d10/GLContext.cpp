@@ -19,7 +19,10 @@ public:
     ~WindowContext() override { SDL_GL_DeleteContext(context); }
 
     bool HasWindow() const override { return true; }
-    void GetDrawableSize(int* width, int* height) const override { SDL_GL_GetDrawableSize(window, width, height); }
+    void GetDrawableSize(int* width, int* height) const override
+    {
+        SDL_GL_GetDrawableSize(window, width, height);
+    }
     bool SetSwapInterval(int interval) override { return SDL_GL_SetSwapInterval(interval) == 0; }
     void SwapBuffers() override { SDL_GL_SwapWindow(window); }
 
@@ -55,7 +58,8 @@ std::unique_ptr<GLContext> CreateWindowContext(SDL_Window* window, std::string* 
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, DebugEnabled() ? SDL_GL_CONTEXT_DEBUG_FLAG : 0);
     SDL_GLContext context = SDL_GL_CreateContext(window);
-    if (!context) {
+    if (!context)
+    {
         *error = std::string("Cannot create an OpenGL 4.5 core context: ") + SDL_GetError();
         return nullptr;
     }
@@ -67,9 +71,11 @@ std::unique_ptr<GLContext> CreateSurfacelessContext(std::string* error)
 {
     auto getPlatformDisplay =
         reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
-    EGLDisplay display =
-        getPlatformDisplay ? getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr) : nullptr;
-    if (!display || !eglInitialize(display, nullptr, nullptr) || !eglBindAPI(EGL_OPENGL_API)) {
+    EGLDisplay display = getPlatformDisplay
+                             ? getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr)
+                             : nullptr;
+    if (!display || !eglInitialize(display, nullptr, nullptr) || !eglBindAPI(EGL_OPENGL_API))
+    {
         *error = "Cannot open a surfaceless EGL display (Mesa's EGL_MESA_platform_surfaceless)";
         return nullptr;
     }
@@ -83,7 +89,8 @@ std::unique_ptr<GLContext> CreateSurfacelessContext(std::string* error)
                                  DebugEnabled() ? EGL_TRUE : EGL_FALSE,
                                  EGL_NONE};
     EGLContext context = eglCreateContext(display, EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, attributes);
-    if (context == EGL_NO_CONTEXT || !eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context)) {
+    if (context == EGL_NO_CONTEXT || !eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context))
+    {
         *error = "Cannot create a surfaceless OpenGL 4.5 core context";
         return nullptr;
     }

@@ -14,7 +14,8 @@ void GLStateCache::Enable(GLenum capability, bool on)
 
 void GLStateCache::BindDrawFramebuffer(GLuint name)
 {
-    if (framebuffer != name) {
+    if (framebuffer != name)
+    {
         GL_CALL(glBindFramebuffer(GL_DRAW_FRAMEBUFFER, name));
         framebuffer = name;
     }
@@ -22,7 +23,8 @@ void GLStateCache::BindDrawFramebuffer(GLuint name)
 
 void GLStateCache::BindProgramPipeline(GLuint name)
 {
-    if (pipeline != name) {
+    if (pipeline != name)
+    {
         GL_CALL(glBindProgramPipeline(name));
         pipeline = name;
     }
@@ -30,7 +32,8 @@ void GLStateCache::BindProgramPipeline(GLuint name)
 
 void GLStateCache::BindVertexArray(GLuint name)
 {
-    if (vertexArray != name) {
+    if (vertexArray != name)
+    {
         GL_CALL(glBindVertexArray(name));
         vertexArray = name;
     }
@@ -52,7 +55,8 @@ void GLStateCache::BindUniformBuffer(unsigned binding, GLuint buffer, GLintptr o
 
 void GLStateCache::BindTexture(unsigned unit, GLuint texture)
 {
-    if (unit < textures.size() && textures[unit] != texture) {
+    if (unit < textures.size() && textures[unit] != texture)
+    {
         GL_CALL(glBindTextureUnit(unit, texture));
         textures[unit] = texture;
     }
@@ -60,7 +64,8 @@ void GLStateCache::BindTexture(unsigned unit, GLuint texture)
 
 void GLStateCache::BindSampler(unsigned unit, GLuint sampler)
 {
-    if (unit < samplers.size() && samplers[unit] != sampler) {
+    if (unit < samplers.size() && samplers[unit] != sampler)
+    {
         GL_CALL(glBindSampler(unit, sampler));
         samplers[unit] = sampler;
     }
@@ -68,21 +73,25 @@ void GLStateCache::BindSampler(unsigned unit, GLuint sampler)
 
 void GLStateCache::SetRasterizerDiscard(bool discard)
 {
-    if (rasterizerDiscard != discard) {
+    if (rasterizerDiscard != discard)
+    {
         Enable(GL_RASTERIZER_DISCARD, discard);
         rasterizerDiscard = discard;
     }
 }
 
-void GLStateCache::SetViewport(GLint x, GLint y, GLsizei width, GLsizei height, float minDepth, float maxDepth)
+void GLStateCache::SetViewport(GLint x, GLint y, GLsizei width, GLsizei height, float minDepth,
+                               float maxDepth)
 {
     const std::array<GLint, 4> wanted{x, y, width, height};
-    if (viewport != wanted) {
+    if (viewport != wanted)
+    {
         GL_CALL(glViewport(x, y, width, height));
         viewport = wanted;
     }
     const std::array<float, 2> range{minDepth, maxDepth};
-    if (depthRange != range) {
+    if (depthRange != range)
+    {
         GL_CALL(glDepthRangef(minDepth, maxDepth));
         depthRange = range;
     }
@@ -90,8 +99,10 @@ void GLStateCache::SetViewport(GLint x, GLint y, GLsizei width, GLsizei height, 
 
 void GLStateCache::Apply(const BlendGL& wanted, const std::array<float, 4>& factor)
 {
-    for (unsigned i = 0; i < MaxColorTargets; ++i) {
-        if (blend.enable[i] != wanted.enable[i]) {
+    for (unsigned i = 0; i < MaxColorTargets; ++i)
+    {
+        if (blend.enable[i] != wanted.enable[i])
+        {
             if (wanted.enable[i])
                 GL_CALL(glEnablei(GL_BLEND, i));
             else
@@ -107,7 +118,8 @@ void GLStateCache::Apply(const BlendGL& wanted, const std::array<float, 4>& fact
     if (blend.equationRGB != wanted.equationRGB || blend.equationAlpha != wanted.equationAlpha)
         GL_CALL(glBlendEquationSeparate(wanted.equationRGB, wanted.equationAlpha));
     blend = wanted;
-    if (blendFactor != factor) {
+    if (blendFactor != factor)
+    {
         GL_CALL(glBlendColor(factor[0], factor[1], factor[2], factor[3]));
         blendFactor = factor;
     }

@@ -17,7 +17,8 @@ UploadRing::UploadRing()
     const GLbitfield flags = GL_MAP_WRITE_BIT | GL_MAP_PERSISTENT_BIT | GL_MAP_COHERENT_BIT;
     GL_CALL(glCreateBuffers(1, &name));
     GL_CALL(glNamedBufferStorage(name, Segments * SegmentSize, nullptr, flags));
-    mapped = static_cast<unsigned char*>(GL_RESULT(glMapNamedBufferRange(name, 0, Segments * SegmentSize, flags)));
+    mapped =
+        static_cast<unsigned char*>(GL_RESULT(glMapNamedBufferRange(name, 0, Segments * SegmentSize, flags)));
 }
 
 UploadRing::~UploadRing()
@@ -34,7 +35,8 @@ GLintptr UploadRing::Write(const void* data, size_t size)
     if (!mapped || size > SegmentSize)
         return -1;
     size_t offset = (head + alignment - 1) / alignment * alignment;
-    if (offset + size > (segment + 1) * SegmentSize) {
+    if (offset + size > (segment + 1) * SegmentSize)
+    {
         EnterNextSegment();
         offset = head;
     }
@@ -49,7 +51,8 @@ void UploadRing::EnterNextSegment()
 {
     fences[segment] = GL_RESULT(glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0));
     segment = (segment + 1) % Segments;
-    if (GLsync fence = fences[segment]) {
+    if (GLsync fence = fences[segment])
+    {
         GLenum status = GL_TIMEOUT_EXPIRED;
         while (status == GL_TIMEOUT_EXPIRED)
             status = GL_RESULT(glClientWaitSync(fence, GL_SYNC_FLUSH_COMMANDS_BIT, 1000000000));

@@ -43,19 +43,22 @@ using HMODULE = HMODULE__*;
 struct HMONITOR__;
 using HMONITOR = HMONITOR__*;
 
-struct RECT {
+struct RECT
+{
     LONG left;
     LONG top;
     LONG right;
     LONG bottom;
 };
 
-struct LUID {
+struct LUID
+{
     DWORD LowPart;
     LONG HighPart;
 };
 
-struct GUID {
+struct GUID
+{
     std::uint32_t Data1;
     std::uint16_t Data2;
     std::uint16_t Data3;
@@ -74,7 +77,10 @@ inline bool operator==(const GUID& a, const GUID& b)
     return true;
 }
 
-constexpr HRESULT MakeHResult(std::uint32_t bits) { return static_cast<HRESULT>(bits); }
+constexpr HRESULT MakeHResult(std::uint32_t bits)
+{
+    return static_cast<HRESULT>(bits);
+}
 
 constexpr HRESULT S_OK = 0;
 constexpr HRESULT S_FALSE = 1;
@@ -85,12 +91,19 @@ constexpr HRESULT E_FAIL = MakeHResult(0x80004005u);
 constexpr HRESULT E_OUTOFMEMORY = MakeHResult(0x8007000Eu);
 constexpr HRESULT E_INVALIDARG = MakeHResult(0x80070057u);
 
-constexpr bool SUCCEEDED(HRESULT hr) { return hr >= 0; }
-constexpr bool FAILED(HRESULT hr) { return hr < 0; }
+constexpr bool SUCCEEDED(HRESULT hr)
+{
+    return hr >= 0;
+}
+constexpr bool FAILED(HRESULT hr)
+{
+    return hr < 0;
+}
 
 // COM-style reference counting without QueryInterface: every object starts with one reference
 // held by whoever created it and deletes itself when the last one is released.
-struct IUnknown {
+struct IUnknown
+{
     virtual ULONG AddRef() = 0;
     virtual ULONG Release() = 0;
 

@@ -8,7 +8,8 @@
 
 // Only the formats this program uses are declared; every other value is rejected where a
 // format is taken (result E_INVALIDARG), never guessed.
-enum DXGI_FORMAT : UINT {
+enum DXGI_FORMAT : UINT
+{
     DXGI_FORMAT_UNKNOWN = 0,
     DXGI_FORMAT_R32G32B32A32_FLOAT = 2,
     DXGI_FORMAT_R32G32B32A32_UINT = 3,
@@ -46,38 +47,45 @@ constexpr HRESULT DXGI_ERROR_INVALID_CALL = MakeHResult(0x887A0001u);
 constexpr HRESULT DXGI_ERROR_NOT_FOUND = MakeHResult(0x887A0002u);
 constexpr HRESULT DXGI_ERROR_UNSUPPORTED = MakeHResult(0x887A0004u);
 
-struct DXGI_RATIONAL {
+struct DXGI_RATIONAL
+{
     UINT Numerator;
     UINT Denominator;
 };
 
-struct DXGI_SAMPLE_DESC {
+struct DXGI_SAMPLE_DESC
+{
     UINT Count;
     UINT Quality;
 };
 
-enum DXGI_MODE_SCANLINE_ORDER : UINT {
+enum DXGI_MODE_SCANLINE_ORDER : UINT
+{
     DXGI_MODE_SCANLINE_ORDER_UNSPECIFIED = 0,
     DXGI_MODE_SCANLINE_ORDER_PROGRESSIVE = 1,
 };
 
-enum DXGI_MODE_SCALING : UINT {
+enum DXGI_MODE_SCALING : UINT
+{
     DXGI_MODE_SCALING_UNSPECIFIED = 0,
     DXGI_MODE_SCALING_CENTERED = 1,
     DXGI_MODE_SCALING_STRETCHED = 2,
 };
 
-enum DXGI_MODE_ROTATION : UINT {
+enum DXGI_MODE_ROTATION : UINT
+{
     DXGI_MODE_ROTATION_UNSPECIFIED = 0,
     DXGI_MODE_ROTATION_IDENTITY = 1,
 };
 
-enum DXGI_SWAP_EFFECT : UINT {
+enum DXGI_SWAP_EFFECT : UINT
+{
     DXGI_SWAP_EFFECT_DISCARD = 0,
     DXGI_SWAP_EFFECT_SEQUENTIAL = 1,
 };
 
-struct DXGI_MODE_DESC {
+struct DXGI_MODE_DESC
+{
     UINT Width;
     UINT Height;
     DXGI_RATIONAL RefreshRate;
@@ -88,7 +96,8 @@ struct DXGI_MODE_DESC {
 
 // OutputWindow null is this stand-in's headless mode: the swap chain renders into its buffer
 // only, without a window (tests, video capture); Present then just finishes the frame.
-struct DXGI_SWAP_CHAIN_DESC {
+struct DXGI_SWAP_CHAIN_DESC
+{
     DXGI_MODE_DESC BufferDesc;
     DXGI_SAMPLE_DESC SampleDesc;
     DXGI_USAGE BufferUsage;
@@ -99,7 +108,8 @@ struct DXGI_SWAP_CHAIN_DESC {
     UINT Flags;
 };
 
-struct DXGI_ADAPTER_DESC {
+struct DXGI_ADAPTER_DESC
+{
     WCHAR Description[128];
     UINT VendorId;
     UINT DeviceId;
@@ -111,7 +121,8 @@ struct DXGI_ADAPTER_DESC {
     LUID AdapterLuid;
 };
 
-struct DXGI_OUTPUT_DESC {
+struct DXGI_OUTPUT_DESC
+{
     WCHAR DeviceName[32];
     RECT DesktopCoordinates;
     BOOL AttachedToDesktop;
@@ -121,20 +132,25 @@ struct DXGI_OUTPUT_DESC {
 
 constexpr UINT DXGI_PRESENT_TEST = 0x1;
 
-struct IDXGIObject : IUnknown {};
+struct IDXGIObject : IUnknown
+{
+};
 
-struct IDXGIOutput : IDXGIObject {
+struct IDXGIOutput : IDXGIObject
+{
     virtual HRESULT GetDesc(DXGI_OUTPUT_DESC* desc) = 0;
     // Blocks until the next vertical blank of this output (a frame period when it cannot tell).
     virtual HRESULT WaitForVBlank() = 0;
 };
 
-struct IDXGIAdapter : IDXGIObject {
+struct IDXGIAdapter : IDXGIObject
+{
     virtual HRESULT EnumOutputs(UINT output, IDXGIOutput** out) = 0;
     virtual HRESULT GetDesc(DXGI_ADAPTER_DESC* desc) = 0;
 };
 
-struct IDXGISwapChain : IDXGIObject {
+struct IDXGISwapChain : IDXGIObject
+{
     // SyncInterval 1 waits for a vertical blank (GL swap interval 1), 0 presents at once.
     virtual HRESULT Present(UINT SyncInterval, UINT Flags) = 0;
     // Buffer 0 is the only buffer there is; riid must be IID_ID3D10Texture2D (or the
@@ -144,10 +160,12 @@ struct IDXGISwapChain : IDXGIObject {
     virtual HRESULT SetFullscreenState(BOOL Fullscreen, IDXGIOutput* target) = 0;
 };
 
-struct IDXGIFactory : IDXGIObject {
+struct IDXGIFactory : IDXGIObject
+{
     virtual HRESULT EnumAdapters(UINT adapter, IDXGIAdapter** out) = 0;
 };
 
-inline constexpr IID IID_IDXGIFactory = {0x7b7166ec, 0x21c7, 0x44ae, {0xb2, 0x1a, 0xc9, 0xae, 0x32, 0x1a, 0xe3, 0x69}};
+inline constexpr IID IID_IDXGIFactory = {
+    0x7b7166ec, 0x21c7, 0x44ae, {0xb2, 0x1a, 0xc9, 0xae, 0x32, 0x1a, 0xe3, 0x69}};
 
 HRESULT CreateDXGIFactory(REFIID riid, void** factory);
