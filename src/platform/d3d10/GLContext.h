@@ -1,6 +1,8 @@
 // The one OpenGL 4.5 core context the device draws with: on an SDL window (the HWND the os layer
 // hands out) when there is one, else a surfaceless EGL context (Mesa), which needs no display
-// server at all: tests and video capture run with no DISPLAY set.
+// server at all: tests and video capture run with no DISPLAY set. Both were checked on Mesa 22.3
+// llvmpipe; a window of SDL's "offscreen" video driver (SDL_VIDEODRIVER=offscreen, EGL) also
+// takes a context, so a capture may keep its hidden window.
 // Does not: create windows or choose pixel formats; the window's owner did that.
 #pragma once
 
