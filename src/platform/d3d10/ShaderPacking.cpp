@@ -8,6 +8,7 @@
 
 #include <spirv_cross/spirv.h>
 
+#include <cstring>
 #include <map>
 #include <optional>
 #include <unordered_map>
@@ -84,8 +85,14 @@ void Packer::ReadInstruction(std::size_t at, std::uint32_t op, std::uint32_t cou
 {
     const std::uint32_t* w = &words[at];
     auto operand = [&](std::uint32_t i) { return i < count ? w[i] : 0u; };
-    auto text = [&](std::uint32_t i)
-    { return i < count ? std::string(reinterpret_cast<const char*>(w + i), (count - i) * 4).c_str() : ""; };
+    // A literal string operand: NUL-terminated inside its words.
+    auto text = [&](std::uint32_t i) -> std::string
+    {
+        if (i >= count)
+            return {};
+        const char* start = reinterpret_cast<const char*>(w + i);
+        return std::string(start, strnlen(start, (count - i) * 4));
+    };
     switch (op)
     {
     case SpvOpName:
