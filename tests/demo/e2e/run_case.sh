@@ -43,6 +43,12 @@ frames_end_at_to_row)
     arguments=(--frames "$work/out" --size 160x90 --to 2)
     want_status=0
     want_frames=6 ;;
+from_past_the_end)
+    # The timeline ends at row 5036 and the music at row 5120: a start past either cannot be
+    # recorded, and says so as a command-line error does, before it draws anything.
+    arguments=(--frames "$work/out" --size 160x90 --from 5200)
+    want_status=2
+    want_text="saltmarsh: --from " ;;
 no_archive)
     rm "$work/deepwell.ffs"
     arguments=("${record[@]}")
