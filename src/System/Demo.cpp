@@ -1,6 +1,7 @@
 #include "System/Demo.h"
 
 #include "Director.h"
+#include "Timeline.h"
 #include "System/BassTimer.h"
 #include "System/DemoSettings.h"
 #include "System/FrameGrabber.h"
@@ -35,7 +36,7 @@ namespace
 {
 constexpr double kRowsPerSecond = 64.0 / 3.0;
 constexpr float kExitThreshold = 10.0f;
-constexpr double kLastRow = 5036.0;
+constexpr double kLastRow = Demo::Timeline::kEndRow;
 const char* const kMusicFile = "deepwell.mp3";
 
 double GetSeconds()
@@ -154,6 +155,7 @@ int Run::Play()
         sink = OpenSink(options, fromSeconds);
         if (sink)
             grabber = std::make_unique<FrameGrabber>(*g_device, g_settings.width, g_settings.height);
+        // Frames are drawn at every row up to and including the last one.
         totalFrames = int((std::min(endRow, kLastRow) - options.fromRow) / kRowsPerSecond * options.fps) + 1;
         progress = std::make_unique<Progress>(totalFrames, GetSeconds());
     }
@@ -188,6 +190,8 @@ bool Run::Frame(Director& director)
 {
     const double frameStart = GetSeconds();
     ReadMusicClock(stream);
+    if (IsOffline(options) && g_row > endRow)
+        return false;
     g_frameDelta = IsOffline(options) ? 1.0f / float(options.fps) : float(frameStart - previous);
     previous = frameStart;
     if (!g_syncDevice->Update(float(g_row)))
@@ -211,11 +215,8 @@ bool Run::Frame(Director& director)
 // The window closed or Escape was pressed.
 bool Run::UserQuits() { return !os::PumpMessages() || os::IsEscapePressed(); }
 
-// The music's "Exit" track passed 10, or a recording reached its last row.
-bool Run::ReachedEnd()
-{
-    return GetSyncValue("Exit", g_row) > kExitThreshold || (IsOffline(options) && g_row >= endRow);
-}
+// The music's "Exit" track passed 10.
+bool Run::ReachedEnd() { return GetSyncValue("Exit", g_row) > kExitThreshold; }
 
 void Run::Record(double frameStart)
 {

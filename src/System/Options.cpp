@@ -1,5 +1,7 @@
 #include "System/Options.h"
 
+#include "Timeline.h"
+
 #include <charconv>
 #include <cstdio>
 
@@ -104,7 +106,9 @@ private:
 
     void Check()
     {
-        if (options.toRow >= 0 && options.toRow <= options.fromRow)
+        if (options.fromRow >= Demo::Timeline::kEndRow)
+            error = "--from must be before the end of the demo, row " + std::to_string(int(Demo::Timeline::kEndRow));
+        else if (options.toRow >= 0 && options.toRow <= options.fromRow)
             error = "--to must be after --from";
         else if (options.mode != Options::Mode::Play && options.outputPath.empty() &&
                  options.mode != Options::Mode::Benchmark)

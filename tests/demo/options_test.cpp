@@ -45,7 +45,7 @@ TEST(Options, MistakesAreExplained)
 {
     const std::vector<std::vector<std::string>> wrong = {
         {"--size", "640"},   {"--size", "0x0"},  {"--size", "640x360x2"}, {"--fps", "0"},
-        {"--fps", "fast"},   {"--from", "-1"},   {"--from", "10", "--to", "5"},
+        {"--fps", "fast"},   {"--from", "-1"},   {"--from", "10", "--to", "5"}, {"--from", "5036"},
         {"--capture"},       {"--capture", ""},  {"--bogus"},
     };
     for (const auto& arguments : wrong)
