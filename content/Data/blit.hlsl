@@ -13,6 +13,6 @@ SamplerState S;
 
 float4 psMain(ScreenOut i) : SV_Target
 {
-    float3 c = max(Tex.Sample(S, i.uv).rgb, 0.0);
+    float3 c = max(Tex.SampleLevel(S, i.uv, 0).rgb, 0.0);
     return float4(Scale * pow(c, Exp), 1.0);
 }

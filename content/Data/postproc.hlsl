@@ -18,7 +18,7 @@ float4 psMain(ScreenOut i) : SV_Target
     float2 uv = i.uv;
     uv.x += sin(uv.y * 23.0 + Time * 2.1) * 0.004 * Distortion;
     uv.y += cos(uv.x * 19.0 + Time * 1.7) * 0.004 * Distortion;
-    float3 c = max(Target.Sample(TargetSampler, uv).rgb, 0.0);
+    float3 c = max(Target.SampleLevel(TargetSampler, uv, 0).rgb, 0.0);
 
     c = 1.0 - exp(-c * max(Exp, 0.0));
     c = pow(c, 1.0 / max(Gamma, 0.05));

@@ -23,7 +23,7 @@ float4 psMain(ScreenOut i) : SV_Target
     float total = 0;
     for (int k = 0; k < kTaps; ++k)
     {
-        sum += Tex.Sample(S, uv + toCenter * k).rgb * weight;
+        sum += Tex.SampleLevel(S, uv + toCenter * k, 0).rgb * weight;
         total += weight;
         weight *= 0.82;
     }

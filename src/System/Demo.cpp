@@ -127,6 +127,7 @@ public:
 
 private:
     bool Frame(Director& director);
+    void MeasurePreviousFrame(double now);
     bool UserQuits();
     bool ReachedEnd();
     void Record(double frameStart);
@@ -142,6 +143,7 @@ private:
     int totalFrames = 0;
     double previous = 0;
     double firstFrameAt = -1;
+    UINT64 callsAtFrameStart = 0;
     double endRow = kLastRow;
 };
 
@@ -189,6 +191,8 @@ int Run::Play()
 bool Run::Frame(Director& director)
 {
     const double frameStart = GetSeconds();
+    if (IsOffline(options))
+        MeasurePreviousFrame(frameStart);
     ReadMusicClock(stream);
     if (IsOffline(options) && g_row > endRow)
         return false;
@@ -197,11 +201,8 @@ bool Run::Frame(Director& director)
     if (!g_syncDevice->Update(float(g_row)))
         return false;
     g_device->Clear(0, 0, 0, 0, 1.0f);
-    const UINT64 callsBefore = GetGLCallCount(g_device->GetDevice());
     if (!director.Draw())
         return false;
-    if (IsOffline(options))
-        stats.Add(g_row, GetSeconds() - frameStart, long(GetGLCallCount(g_device->GetDevice()) - callsBefore));
     Record(frameStart);
     g_device->Present(g_settings.vsync);
     if (firstFrameAt < 0)
@@ -210,6 +211,16 @@ bool Run::Frame(Director& director)
     if (IsOffline(options))
         audio::StepFrame();
     return true;
+}
+
+// A frame's time runs from its start to the next frame's, so the GPU work that its present
+// flushes is counted with it.
+void Run::MeasurePreviousFrame(double now)
+{
+    const UINT64 calls = GetGLCallCount(g_device->GetDevice());
+    if (frames > 0)
+        stats.Add(g_row, now - previous, long(calls - callsAtFrameStart));
+    callsAtFrameStart = calls;
 }
 
 // The window closed or Escape was pressed.
@@ -249,6 +260,7 @@ int Run::Finish()
 
 int RunDemo(const Options& options)
 {
+    GetSeconds(); // the clock starts here, so the first frame's time counts from start-up
     if (IsOffline(options) && !os::HasDisplay())
         os::UseOffscreenVideo();
     if (!ChooseSettings(options))

@@ -3,18 +3,13 @@
 #include "Data/fullscreen.hlsl"
 
 Texture2D NormalMap;
-SamplerState NormalSampler;
+SamplerState NormalSampler; // the pass reads whole texels; the sampler is accepted, not needed
 
 float4 psMain(ScreenOut i) : SV_Target
 {
-    float2 uv = Upright(i.uv);
-    float width, height;
-    NormalMap.GetDimensions(width, height);
-    float2 texel = 1.0 / float2(width, height);
-
-    float4 here = NormalMap.Sample(NormalSampler, uv);
-    float4 right = NormalMap.Sample(NormalSampler, uv + float2(texel.x, 0));
-    float4 below = NormalMap.Sample(NormalSampler, uv + float2(0, texel.y));
+    float4 here = Texel(NormalMap, i.position, int2(0, 0));
+    float4 right = Texel(NormalMap, i.position, int2(1, 0));
+    float4 below = Texel(NormalMap, i.position, int2(0, 1));
 
     float3 turn = abs(here.xyz - right.xyz) + abs(here.xyz - below.xyz);
     float step = (abs(here.w - right.w) + abs(here.w - below.w)) / max(here.w, 0.02);

@@ -3,14 +3,13 @@
 
 Texture2D EdgeMap;
 Texture2D ColorMap;
-SamplerState TexSampler;
+SamplerState TexSampler; // the pass reads whole texels; the sampler is accepted, not needed
 
 static const float3 kInk = float3(0.01, 0.04, 0.06);
 
 float4 psMain(ScreenOut i) : SV_Target
 {
-    float2 uv = Upright(i.uv);
-    float4 color = ColorMap.Sample(TexSampler, uv);
-    float edge = saturate(EdgeMap.Sample(TexSampler, uv).r * 1.6);
-    return float4(lerp(color.rgb, kInk, edge), 1.0);
+    float3 color = Texel(ColorMap, i.position, int2(0, 0)).rgb;
+    float edge = saturate(Texel(EdgeMap, i.position, int2(0, 0)).r * 1.6);
+    return float4(lerp(color, kInk, edge), 1.0);
 }

@@ -35,9 +35,9 @@ float4 psMain(VSOut i) : SV_Target
 {
     float3 d = normalize(i.direction);
     // Pictures are stored bottom row first: v = 0 is the abyss, v = 1 the surface.
-    float3 water = Grad.Sample(MySampler, float2(0.5, 0.5 + d.z * 0.5)).rgb;
-    float2 around = float2(atan2(d.y, d.x) * 0.3183, d.z);
-    float motes = Dots.Sample(MySampler, around * 3.0 + float2(Time * 0.01, Time * 0.02)).r;
-    motes *= Dots.Sample(MySampler, around * 5.0 - float2(Time * 0.013, 0)).r;
-    return float4(water + motes * 0.35 * float3(0.7, 0.9, 1.0), 1.0);
+    float3 water = Grad.SampleLevel(MySampler, float2(0.5, 0.5 + d.z * 0.5), 0).rgb;
+    // Motes drift on a plane projection of the direction: cheap, and seamless all around.
+    float2 around = d.xy / (1.5 + abs(d.z));
+    float motes = Dots.Sample(MySampler, around * 4.0 + float2(Time * 0.01, Time * 0.02)).r;
+    return float4(water + motes * motes * 0.35 * float3(0.7, 0.9, 1.0), 1.0);
 }
