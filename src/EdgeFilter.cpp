@@ -87,10 +87,10 @@ void EdgeFilter::BindTargets()
 void EdgeFilter::SetCamera(Drawable& pass, bool withView)
 {
     const Vesk::Matrix4t<float> view = Vesk::sharedCamera.View();
-    Vesk::Matrix4t<float> viewProj = Vesk::sharedCamera.Projection() * view;
+    const Vesk::Matrix4t<float> viewProj = Vesk::sharedCamera.Projection() * view;
     pass.SetMatrix("ViewProj", viewProj.m);
     if (withView)
-        pass.SetMatrix("View", const_cast<float*>(view.m));
+        pass.SetMatrix("View", view.m);
 }
 
 void EdgeFilter::DrawMeshPass(Drawable& pass, DX10Wrapper::Mesh* mesh, bool instanced)
@@ -103,27 +103,27 @@ void EdgeFilter::DrawMeshPass(Drawable& pass, DX10Wrapper::Mesh* mesh, bool inst
     BindAlone(g_mainTarget, g_mainTarget->depthView);
 }
 
+void EdgeFilter::DrawPlaced(Drawable& pass, const Vesk::Matrix4t<float>& world, DX10Wrapper::Mesh* mesh,
+                            DX10Wrapper::Texture2D* envMap)
+{
+    SetCamera(pass, false);
+    const Vesk::Matrix4t<float> worldView = Vesk::sharedCamera.View() * world;
+    pass.SetMatrix("WorldView", worldView.m);
+    pass.SetMatrix("World", world.m);
+    pass.SetTexture("EnvMap", envMap->GetResourceView());
+    pass.SetSampler("EnvSampler", linearClampSampler);
+    DrawMeshPass(pass, mesh, false);
+}
+
 void EdgeFilter::DrawPlain(const Vesk::Matrix4t<float>& world, DX10Wrapper::Mesh* mesh, DX10Wrapper::Texture2D* envMap)
 {
-    SetCamera(plainPass, false);
-    Vesk::Matrix4t<float> worldView = Vesk::sharedCamera.View() * world;
-    plainPass.SetMatrix("WorldView", worldView.m);
-    plainPass.SetMatrix("World", const_cast<float*>(world.m));
-    plainPass.SetTexture("EnvMap", envMap->GetResourceView());
-    plainPass.SetSampler("EnvSampler", linearClampSampler);
-    DrawMeshPass(plainPass, mesh, false);
+    DrawPlaced(plainPass, world, mesh, envMap);
 }
 
 void EdgeFilter::DrawWobble(const Vesk::Matrix4t<float>& world, DX10Wrapper::Mesh* mesh, DX10Wrapper::Texture2D* envMap)
 {
-    SetCamera(wobblePass, false);
-    Vesk::Matrix4t<float> worldView = Vesk::sharedCamera.View() * world;
-    wobblePass.SetMatrix("WorldView", worldView.m);
-    wobblePass.SetMatrix("World", const_cast<float*>(world.m));
-    wobblePass.SetTexture("EnvMap", envMap->GetResourceView());
-    wobblePass.SetSampler("EnvSampler", linearClampSampler);
     wobblePass.SetFloat("Time", float(g_time));
-    DrawMeshPass(wobblePass, mesh, false);
+    DrawPlaced(wobblePass, world, mesh, envMap);
 }
 
 void EdgeFilter::DrawColoredInstances(DX10Wrapper::Mesh* mesh, DX10Wrapper::Texture2D* envMap)

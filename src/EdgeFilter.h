@@ -43,6 +43,8 @@ public:
 private:
     void SetCamera(Drawable& pass, bool withView);
     void DrawMeshPass(Drawable& pass, DX10Wrapper::Mesh* mesh, bool instanced);
+    void DrawPlaced(Drawable& pass, const Vesk::Matrix4t<float>& world, DX10Wrapper::Mesh* mesh,
+                    DX10Wrapper::Texture2D* envMap);
     void DrawInto(RenderTarget2D* target, Drawable& pass);
     void Blur(float dx, float dy);
     void SetUpMeshStates();
