@@ -5,6 +5,7 @@
 #include "PostProcess.h"
 #include "SharedStates.h"
 #include "SkyDome.h"
+#include "System/FrameGrabber.h"
 #include "System/Globals.h"
 #include "System/RenderTarget2D.h"
 
@@ -148,24 +149,11 @@ TEST_F(Effects, PostProcessingFillsOnlyTheLetterbox)
     g_device->Clear(0, 0, 0, 0, 1);
     post.Draw();
 
-    ID3D10Texture2D* backBuffer = nullptr;
-    ASSERT_EQ(g_device->swapChain->GetBuffer(0, IID_ID3D10Texture2D, reinterpret_cast<void**>(&backBuffer)), S_OK);
-    D3D10_TEXTURE2D_DESC desc{};
-    backBuffer->GetDesc(&desc);
-    desc.Usage = D3D10_USAGE_STAGING;
-    desc.BindFlags = 0;
-    desc.CPUAccessFlags = D3D10_CPU_ACCESS_READ;
-    ID3D10Texture2D* staging = nullptr;
-    ASSERT_EQ(g_device->GetDevice()->CreateTexture2D(&desc, nullptr, &staging), S_OK);
-    g_device->GetDevice()->CopyResource(staging, backBuffer);
-    D3D10_MAPPED_TEXTURE2D mapped{};
-    ASSERT_EQ(staging->Map(0, D3D10_MAP_READ, 0, &mapped), S_OK);
-    auto alpha = [&](int y) { return static_cast<const unsigned char*>(mapped.pData)[y * mapped.RowPitch + kSize / 2 * 4 + 3]; };
+    FrameGrabber grabber(*g_device, kSize, kSize);
+    const std::vector<std::uint8_t>& frame = grabber.Grab();
+    auto alpha = [&](int y) { return frame[(std::size_t(y) * kSize + kSize / 2) * 4 + 3]; };
     EXPECT_EQ(alpha(2), 0) << "above the letterbox the clear stays";
     EXPECT_EQ(alpha(kSize / 2), 255) << "the picture lands inside";
     EXPECT_EQ(alpha(kSize - 3), 0) << "below the letterbox the clear stays";
-    staging->Unmap(0);
-    staging->Release();
-    backBuffer->Release();
 }
 } // namespace
