@@ -81,9 +81,29 @@ TEST(Matrix4, ExactAxisAndNearAxisBranchesAgree)
 
 TEST(Matrix4, RotationBetweenTurnsOneDirectionIntoTheOther)
 {
-    const Vec3 pairs[][2] = {{{1, 0, 0}, {0, 1, 0}}, {{0, 0, 1}, Vec3(1, 1, 1).Normalized()}};
+    const Vec3 nearX = Vec3(1, 1e-4f, 0).Normalized();
+    const Vec3 nearMinusZ = Vec3(1e-4f, 0, -1).Normalized();
+    const Vec3 pairs[][2] = {
+        {{1, 0, 0}, {0, 1, 0}},
+        {{0, 0, 1}, Vec3(1, 1, 1).Normalized()},
+        {{0, 0, 1}, {0, 0, 1}},   // parallel: identity
+        {{0, 0, 1}, {0, 0, -1}},  // opposite: a half turn
+        {{1, 0, 0}, {-1, 0, 0}},
+        {Vec3(1, 2, 3).Normalized(), Vec3(-1, -2, -3).Normalized()},
+        {{1, 0, 0}, nearX},       // near-parallel keeps the general formula
+        {{0, 0, 1}, nearMinusZ},  // near-opposite
+    };
     for (const auto& pair : pairs)
-        ExpectNear(Apply(Matrix::RotationBetween(pair[0], pair[1]), pair[0]), pair[1], "rotation between");
+    {
+        Matrix r = Matrix::RotationBetween(pair[0], pair[1]);
+        ExpectNear(Apply(r, pair[0]), pair[1], "rotation between", 1e-4f);
+        // A rotation keeps lengths: every column stays a unit vector.
+        for (int c = 0; c < 3; ++c)
+            EXPECT_NEAR(Vec3(r.m[4 * c], r.m[4 * c + 1], r.m[4 * c + 2]).Length(), 1.0f, 1e-4f);
+    }
+    Matrix same = Matrix::RotationBetween({0, 0, 1}, {0, 0, 1});
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ(same.m[i], Matrix::Identity().m[i]) << i;
 }
 
 TEST(Matrix4, LookAtIsLeftHanded)

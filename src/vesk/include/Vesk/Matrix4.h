@@ -11,6 +11,7 @@
 #include <Vesk/Vector4.h>
 
 #include <cmath>
+#include <limits>
 
 namespace Vesk
 {
@@ -85,11 +86,16 @@ template <typename T> struct Matrix4t
 
     // Turns direction a into direction b when both are unit vectors. The cosine term is the plain
     // dot product (not divided by the lengths) while the sine term is; callers pass unit vectors.
+    // Parallel directions have no axis of their own: the same direction is the identity, the
+    // opposite one a half turn about some axis perpendicular to a.
     static Matrix4t RotationBetween(const Vector3t<T>& a, const Vector3t<T>& b)
     {
         Vector3t<T> axis = a.Cross(b);
-        T sine = axis.Length() / (a.Length() * b.Length());
-        return AxisRotation(axis.Normalized(), a.Dot(b), sine);
+        T axisLength = axis.Length();
+        if (!(axisLength > std::numeric_limits<T>::min()))
+            return a.Dot(b) >= 0 ? Identity() : AxisRotation(AnyPerpendicular(a), T(-1), T(0));
+        T sine = axisLength / (a.Length() * b.Length());
+        return AxisRotation(axis * (T(1) / axisLength), a.Dot(b), sine);
     }
 
     static Matrix4t LookAt(const Vector3t<T>& eye, const Vector3t<T>& target, const Vector3t<T>& up)
@@ -130,6 +136,16 @@ private:
             a.m[8 + r] = rows[r]->z;
         }
         return a;
+    }
+
+    // A unit vector perpendicular to v: v crossed with the coordinate axis it leans on least.
+    static Vector3t<T> AnyPerpendicular(const Vector3t<T>& v)
+    {
+        T ax = std::abs(v.x), ay = std::abs(v.y), az = std::abs(v.z);
+        Vector3t<T> other = ax <= ay && ax <= az ? Vector3t<T>(1, 0, 0)
+                            : ay <= az           ? Vector3t<T>(0, 1, 0)
+                                                 : Vector3t<T>(0, 0, 1);
+        return v.Cross(other).Normalized();
     }
 
     static Matrix4t AxisRotation(const Vector3t<T>& n, T c, T s)
