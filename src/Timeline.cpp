@@ -1,6 +1,7 @@
 #include "Timeline.h"
 
 #include <cmath>
+#include <initializer_list>
 #include <utility>
 
 namespace Demo
@@ -49,6 +50,12 @@ const std::array<TimelineStep, Timeline::kMaxSteps>& Timeline::Decide(const Time
 {
     count = 0;
     const double r = in.row;
+    if (setClocksNextFrame)
+    {
+        AddClock(TimelineStep::SetFishClock, in.time);
+        AddClock(TimelineStep::SetParticleClock, in.time);
+        setClocksNextFrame = false;
+    }
     if (Within(r, 32, 2080))
         Add(TimelineStep::DrawWeedField);
     if (Within(r, 32, 544))
@@ -65,6 +72,15 @@ const std::array<TimelineStep, Timeline::kMaxSteps>& Timeline::Decide(const Time
         Add(TimelineStep::Exit);
     stepCount = count;
     return steps;
+}
+
+void Timeline::Rearm(double row)
+{
+    for (RowTrigger* clock : {&fishClockTrigger, &titleClockTrigger, &greetingsClockTrigger, &scrollerClockTrigger})
+        clock->fired = false;
+    if (row <= moveFishTrigger.threshold)
+        moveFishTrigger.fired = false;
+    setClocksNextFrame = true;
 }
 
 void Timeline::WreckSection(const TimelineInput& in)

@@ -96,6 +96,13 @@ public:
     // Decides the steps of one frame. The returned list stays valid until the next call.
     const std::array<TimelineStep, kMaxSteps>& Decide(const TimelineInput& input, std::size_t& stepCount);
 
+    // The row has jumped to `row` (the preview moves it): a section entered again starts as it does
+    // from its first frame. The clock triggers fire again at the next frame their section runs, and
+    // the next frame sets both simulation clocks to its music time, since the clock triggers of the
+    // sections already under way are not evaluated again. The fish, which are moved by an offset
+    // rather than to a place, are moved again only after a jump back to or before their row.
+    void Rearm(double row);
+
 private:
     void WreckSection(const TimelineInput& in);
     void TitleSection(const TimelineInput& in);
@@ -118,6 +125,7 @@ private:
     RowTrigger moveFishTrigger{1056};
     RowTrigger greetingsClockTrigger{2080};
     RowTrigger scrollerClockTrigger{4192};
+    bool setClocksNextFrame = false;
 
     std::array<TimelineStep, kMaxSteps> steps;
     std::size_t count = 0;

@@ -141,6 +141,66 @@ TEST(Timeline, TriggersAreStrictAndFireOnce)
     EXPECT_FALSE(Has(run.KindsAt(544.2), K::SetParticleClock));
 }
 
+int Count(const std::vector<TimelineStep>& steps, K kind, double time)
+{
+    int n = 0;
+    for (const TimelineStep& s : steps)
+        if (s.kind == kind && s.time == time)
+            ++n;
+    return n;
+}
+
+// The preview moves the row; a section entered again starts as from its first frame.
+TEST(Timeline, AJumpSetsTheClocksAtTheNextFrameAndRearmsTheirTriggers)
+{
+    TimelineRun run;
+    run.At(32.5, 1.5);
+    run.At(600, 28);
+    run.At(2100, 98);
+
+    run.timeline.Rearm(100);
+    const auto first = run.At(100, 4.6875);
+    // Both clocks are set at once, and the wreck's own trigger fires again, all to the present.
+    EXPECT_EQ(Count(first, K::SetFishClock, 4.6875), 2);
+    EXPECT_EQ(Count(first, K::SetParticleClock, 4.6875), 1);
+    EXPECT_FALSE(Has(run.KindsAt(101), K::SetFishClock));
+    EXPECT_FALSE(Has(run.KindsAt(101), K::SetParticleClock));
+    EXPECT_TRUE(Has(run.KindsAt(600), K::SetParticleClock));
+
+    // Into the middle of a section that was under way: its clock is set though its start is behind.
+    run.timeline.Rearm(1200);
+    const auto middle = run.At(1200, 56.25);
+    EXPECT_EQ(Count(middle, K::SetFishClock, 56.25), 1);
+    EXPECT_EQ(Count(middle, K::SetParticleClock, 56.25), 2);
+    EXPECT_TRUE(Has(run.KindsAt(2081), K::SetParticleClock));
+}
+
+TEST(Timeline, FishAreMovedAgainOnlyAfterAJumpBackToOrBeforeTheirRow)
+{
+    struct Case
+    {
+        double playedTo, jumpTo;
+        std::vector<double> then;
+        int moves;
+    };
+    const Case cases[] = {
+        {1100, 1500, {1500, 1600}, 0}, // moved already, jumped on: not again
+        {1100, 1000, {1000, 1057}, 1}, // back before their row: moved again when passing it
+        {1100, 1056, {1056.5}, 1},
+        {600, 1500, {1500, 1600}, 1},  // jumped over their row: moved at the first frame after
+    };
+    for (const Case& c : cases)
+    {
+        TimelineRun run;
+        run.At(c.playedTo);
+        run.timeline.Rearm(c.jumpTo);
+        int moves = 0;
+        for (double row : c.then)
+            moves += Has(run.KindsAt(row), K::MoveFish);
+        EXPECT_EQ(moves, c.moves) << "played to " << c.playedTo << ", jumped to " << c.jumpTo;
+    }
+}
+
 TEST(Timeline, FishAreMovedOnceAtTheCredits)
 {
     TimelineRun run;
