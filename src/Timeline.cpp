@@ -76,7 +76,8 @@ const std::array<TimelineStep, Timeline::kMaxSteps>& Timeline::Decide(const Time
 
 void Timeline::Rearm(double row)
 {
-    for (RowTrigger* clock : {&fishClockTrigger, &titleClockTrigger, &greetingsClockTrigger, &scrollerClockTrigger})
+    for (RowTrigger* clock :
+         {&fishClockTrigger, &titleClockTrigger, &greetingsClockTrigger, &scrollerClockTrigger})
         clock->fired = false;
     if (row <= moveFishTrigger.threshold)
         moveFishTrigger.fired = false;

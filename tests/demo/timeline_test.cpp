@@ -187,7 +187,7 @@ TEST(Timeline, FishAreMovedAgainOnlyAfterAJumpBackToOrBeforeTheirRow)
         {1100, 1500, {1500, 1600}, 0}, // moved already, jumped on: not again
         {1100, 1000, {1000, 1057}, 1}, // back before their row: moved again when passing it
         {1100, 1056, {1056.5}, 1},
-        {600, 1500, {1500, 1600}, 1},  // jumped over their row: moved at the first frame after
+        {600, 1500, {1500, 1600}, 1}, // jumped over their row: moved at the first frame after
     };
     for (const Case& c : cases)
     {
