@@ -24,6 +24,10 @@ public:
     // Starts the timeline again from the top, its one-shot triggers re-armed (for --loop).
     void Rewind();
 
+    // For the preview, which moves the row and changes the media while the demo runs.
+    Demo::Timeline& GetTimeline() { return timeline; }
+    Demo::CameraTracker& GetCamera() { return camera; }
+
 private:
     void Carry(const Demo::TimelineStep& step);
     void MoveCamera();

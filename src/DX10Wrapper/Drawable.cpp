@@ -12,7 +12,8 @@ Drawable::Drawable(GraphicsDevice* device, Program* program, Mesh* mesh)
       vertexConstants(new ShaderConstantBuffers(device, program->vertexCode)),
       geometryConstants(program->hasGeometryShader ? new ShaderConstantBuffers(device, program->geometryCode)
                                                    : nullptr),
-      pixelConstants(new ShaderConstantBuffers(device, program->pixelCode)), renderState(device)
+      pixelConstants(new ShaderConstantBuffers(device, program->pixelCode)), renderState(device),
+      programGeneration(program->generation)
 {
 }
 
@@ -102,8 +103,29 @@ void Drawable::SetSampler(const Vesk::String& name, ID3D10SamplerState* sampler)
     ForEachStage([&](ShaderConstantBuffers* stage, int) { stage->SetSampler(name, sampler); });
 }
 
+// The program's code was replaced (a shader edited while the demo runs): each stage is reflected
+// again and keeps the values, textures and samplers set on it before.
+void Drawable::ReflectReplacedProgram()
+{
+    auto reflect = [this](ShaderConstantBuffers*& stage, ID3D10Blob* code)
+    {
+        if (!stage)
+            return;
+        ShaderConstantBuffers* fresh = new ShaderConstantBuffers(device, code);
+        fresh->TakeValuesFrom(*stage);
+        delete stage;
+        stage = fresh;
+    };
+    reflect(vertexConstants, program->vertexCode);
+    reflect(geometryConstants, program->geometryCode);
+    reflect(pixelConstants, program->pixelCode);
+    programGeneration = program->generation;
+}
+
 void Drawable::Bind(Mesh* m)
 {
+    if (program->generation != programGeneration)
+        ReflectReplacedProgram();
     m->Bind(program);
     program->Bind();
     ForEachStage([](ShaderConstantBuffers* stage, int number) { stage->Bind(number); });

@@ -55,8 +55,10 @@ private:
     void Bind(Mesh* m);
     void Unbind(Mesh* m);
     void FillScreenRectangle(const float rect[4]);
+    void ReflectReplacedProgram();
 
     bool ownsMesh = false;
+    unsigned programGeneration = 0; // of the code the stages were reflected from
 };
 
 } // namespace DX10Wrapper

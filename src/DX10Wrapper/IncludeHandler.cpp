@@ -16,6 +16,7 @@ IncludeHandler::~IncludeHandler()
 
 HRESULT IncludeHandler::Open(D3D10_INCLUDE_TYPE, LPCSTR fileName, LPCVOID, LPCVOID* data, UINT* byteCount)
 {
+    opened.Add(fileName);
     Vesk::String* text = nullptr;
     try
     {

@@ -6,6 +6,7 @@
 
 #include "d3d10/d3d10.h"
 
+#include <Vesk/Array.h>
 #include <Vesk/HashMap.h>
 #include <Vesk/String.h>
 
@@ -17,6 +18,8 @@ class IncludeHandler : public ID3D10Include
 public:
     // From the bytes handed to the compiler to the string that owns them, until Close.
     Vesk::HashMap<const void*, Vesk::String*> openFiles;
+    // Every file name the compiler asked for.
+    Vesk::Array<Vesk::String> opened;
 
     IncludeHandler() = default;
     ~IncludeHandler();

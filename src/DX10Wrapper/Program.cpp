@@ -8,6 +8,8 @@
 
 #include <Vesk/Exception.h>
 
+#include <utility>
+
 namespace DX10Wrapper
 {
 
@@ -23,7 +25,7 @@ template <class T> void ReleaseIfSet(T* object)
 } // namespace
 
 Program::Program(GraphicsDevice* graphics, const Vesk::String& fileName, bool hasGeometryShader)
-    : device(graphics->GetDevice()), hasGeometryShader(hasGeometryShader)
+    : device(graphics->GetDevice()), hasGeometryShader(hasGeometryShader), fileName(fileName)
 {
     Vesk::String source = g_includeProxy->ReadTextFile(fileName);
     vertexCode = Compile(fileName, source, "vsMain", "vs_4_0", " Vertex shader compile error: ");
@@ -56,9 +58,24 @@ ID3D10Blob* Program::Compile(const Vesk::String& fileName, const Vesk::String& s
     CompileResult result = CompileShader(source, &includes, entryPoint, profile);
     ReleaseIfSet(errors);
     errors = result.errors;
+    for (const Vesk::String& name : includes.opened)
+        includedFiles.Add(name);
     if (!result.code)
         throw Vesk::Exception(fileName + stageName + CompilerText(errors) + includes.FailureText());
     return result.code;
+}
+
+void Program::ReplaceCode(Program& fresh)
+{
+    std::swap(errors, fresh.errors);
+    std::swap(vertexShader, fresh.vertexShader);
+    std::swap(geometryShader, fresh.geometryShader);
+    std::swap(pixelShader, fresh.pixelShader);
+    std::swap(vertexCode, fresh.vertexCode);
+    std::swap(geometryCode, fresh.geometryCode);
+    std::swap(pixelCode, fresh.pixelCode);
+    std::swap(includedFiles, fresh.includedFiles);
+    ++generation;
 }
 
 void Program::Bind()

@@ -6,6 +6,7 @@
 
 #include "d3d10/d3d10.h"
 
+#include <Vesk/Array.h>
 #include <Vesk/String.h>
 
 namespace DX10Wrapper
@@ -25,6 +26,10 @@ public:
     ID3D10Blob* vertexCode = nullptr;
     ID3D10Blob* geometryCode = nullptr; // null without a geometry shader
     ID3D10Blob* pixelCode = nullptr;
+    Vesk::String fileName;
+    Vesk::Array<Vesk::String> includedFiles; // every file its source #included
+    // Counts the times the code was replaced, so what was made from the old code is made again.
+    unsigned generation = 0;
 
     // Reads fileName through g_includeProxy; a compile error throws fileName + " Vertex shader
     // compile error: " (or Geometry, Pixel) + the compiler's text.
@@ -35,6 +40,10 @@ public:
 
     // Binds all three stages; a program without a geometry shader clears that stage.
     void Bind();
+
+    // Takes the shaders of another compile of the same file, which gets these in exchange. Drawables
+    // and meshes that use this program notice the new generation at their next draw.
+    void ReplaceCode(Program& fresh);
 
 private:
     ID3D10Blob* Compile(const Vesk::String& fileName, const Vesk::String& source, const char* entryPoint,

@@ -52,6 +52,15 @@ public:
     Texture2D* GetTexture2D(const Vesk::String& path, bool mipMaps, bool premultiplyAlpha);
     Scene* GetScene(const Vesk::String& path);
 
+    // For changing the media while the demo runs: cached objects loaded again from the file system
+    // and changed in place, so whoever holds them draws the new ones from the next frame on.
+    // Compiles again every cached program whose file is `file` or #included it; one that fails keeps
+    // its old code. Returns the failures' messages, one a line ("" when all compiled), and counts the
+    // programs compiled again.
+    Vesk::String ReloadPrograms(const Vesk::String& file, int& reloaded);
+    // Decodes the picture again if it is cached as a bitmap; false when it is not.
+    bool ReloadBitmap(const Vesk::String& path);
+
 private:
     Vesk::ImageReader* OpenImage(const Vesk::String& path, bool topDown);
     Texture2D* LoadTexture2D(const Vesk::String& path, bool mipMaps, bool premultiplyAlpha);

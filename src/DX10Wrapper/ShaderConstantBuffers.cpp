@@ -82,7 +82,8 @@ void ShaderConstantBuffers::ReflectConstantBuffer(ID3D10ShaderReflectionConstant
     {
         D3D10_SHADER_VARIABLE_DESC variable{};
         reflected->GetVariableByIndex(v)->GetDesc(&variable);
-        locations.Add(variable.Name, Loc{index, static_cast<int>(variable.StartOffset)});
+        locations.Add(variable.Name,
+                      Loc{index, static_cast<int>(variable.StartOffset), static_cast<int>(variable.Size)});
     }
     d3dBuffers.Add(buffer->buffer);
 }
@@ -114,6 +115,32 @@ void ShaderConstantBuffers::SetSampler(const Vesk::String& name, ID3D10SamplerSt
 {
     if (samplers.ContainsKey(name))
         samplers[name].sampler = sampler;
+}
+
+void ShaderConstantBuffers::TakeValuesFrom(ShaderConstantBuffers& old)
+{
+    for (int i = locations.Begin(); i >= 0; i = locations.Next(i))
+    {
+        Loc from;
+        if (!old.locations.TryGetValue(locations.GetKey(i), from))
+            continue;
+        const Loc& to = locations.GetValue(i);
+        std::memcpy(shadows[to.buffer].Data() + to.offset, old.shadows[from.buffer].Data() + from.offset,
+                    static_cast<size_t>(std::min(from.size, to.size)));
+        dirty[to.buffer] = true;
+    }
+    for (int i = resources.Begin(); i >= 0; i = resources.Next(i))
+    {
+        ShaderResourceBinding binding;
+        if (old.resources.TryGetValue(resources.GetKey(i), binding))
+            resources.GetValue(i).resource = binding.resource;
+    }
+    for (int i = samplers.Begin(); i >= 0; i = samplers.Next(i))
+    {
+        ShaderSamplerBinding binding;
+        if (old.samplers.TryGetValue(samplers.GetKey(i), binding))
+            samplers.GetValue(i).sampler = binding.sampler;
+    }
 }
 
 void ShaderConstantBuffers::Bind(int stage)

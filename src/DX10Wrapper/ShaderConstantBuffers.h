@@ -37,6 +37,7 @@ public:
     {
         int buffer = 0; // index into buffers
         int offset = 0; // byte offset of the constant in that buffer
+        int size = 0;   // bytes
     };
 
     Vesk::Array<ConstantBuffer*> buffers; // index = the shader's constant-buffer register
@@ -61,6 +62,10 @@ public:
     void SetValue(const Vesk::String& name, int count, const float* values);
     void SetResource(const Vesk::String& name, ID3D10ShaderResourceView* view);
     void SetSampler(const Vesk::String& name, ID3D10SamplerState* sampler);
+
+    // The values, textures and samplers set on another stage, for those of its names this one has
+    // too: what a stage made from a changed shader keeps of the old one.
+    void TakeValuesFrom(ShaderConstantBuffers& old);
 
     // stage: 0 vertex, 1 geometry, 2 pixel.
     void Bind(int stage);

@@ -40,7 +40,24 @@ void VertexLayout::Add(const Vesk::String& semantic, int semanticIndex, DXGI_FOR
 
 void VertexLayout::Apply(Program* program)
 {
+    if (program->generation != 0)
+        ForgetReplacedCode(program);
     Apply(program, program->device, program->vertexCode);
+}
+
+// A layout is matched to a vertex shader's inputs: one made for code that has since been replaced
+// is made again.
+void VertexLayout::ForgetReplacedCode(Program* program)
+{
+    unsigned madeFor = 0;
+    const bool known = programGenerations.TryGetValue(program, madeFor);
+    if (known && madeFor == program->generation)
+        return;
+    if (inputLayouts.ContainsKey(program))
+        inputLayouts.Remove(program)->Release();
+    if (known)
+        programGenerations.Remove(program);
+    programGenerations.Add(program, program->generation);
 }
 
 void VertexLayout::Apply(VertexShader* shader)

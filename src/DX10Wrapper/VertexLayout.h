@@ -23,6 +23,8 @@ public:
     Vesk::Array<D3D10_INPUT_ELEMENT_DESC> elements;
     // Keyed by the address of the program or stand-alone vertex shader.
     Vesk::HashMap<void*, ID3D10InputLayout*> inputLayouts;
+    // The code generation each program's layout was made for, once a program's code was replaced.
+    Vesk::HashMap<void*, unsigned> programGenerations;
 
     VertexLayout() = default;
     ~VertexLayout();
@@ -41,6 +43,7 @@ public:
     void Apply(void* shader, ID3D10Device* device, ID3D10Blob* vertexCode);
 
 private:
+    void ForgetReplacedCode(Program* program);
     void Add(const Vesk::String& semantic, int semanticIndex, DXGI_FORMAT format, int slot,
              int alignedByteOffset, D3D10_INPUT_CLASSIFICATION slotClass, int stepRate);
 };

@@ -1,7 +1,6 @@
 #include "System/Demo.h"
 
 #include "Director.h"
-#include "Timeline.h"
 #include "System/BassTimer.h"
 #include "System/DemoSettings.h"
 #include "System/FrameGrabber.h"
@@ -12,6 +11,8 @@
 #include "System/RenderTarget2D.h"
 #include "System/capture/FrameSink.h"
 #include "System/capture/Progress.h"
+#include "System/preview/PreviewRun.h"
+#include "Timeline.h"
 
 #include "DX10Wrapper/GraphicsDevice.h"
 #include "DX10Wrapper/Proxy.h"
@@ -46,7 +47,10 @@ double GetSeconds()
     return double(os::QueryPerformanceCounter() - start) * period;
 }
 
-bool IsOffline(const Options& options) { return options.mode != Options::Mode::Play; }
+bool IsOffline(const Options& options)
+{
+    return options.mode != Options::Mode::Play && options.mode != Options::Mode::Preview;
+}
 
 // Chooses the display settings: the launcher's, or the command line's when it is skipped.
 bool ChooseSettings(const Options& options)
@@ -279,5 +283,7 @@ int RunDemo(const Options& options)
     sync::SetSyncDevice(g_syncDevice);
     CreateMainTarget();
     g_includeProxy = g_proxy;
+    if (options.mode == Options::Mode::Preview)
+        return RunPreview(options, stream);
     return Run(options, stream).Play();
 }

@@ -62,6 +62,13 @@ private:
             options.loop = true;
         else if (option == "--benchmark")
             options.mode = Options::Mode::Benchmark;
+        else if (option == "--preview")
+        {
+            options.mode = Options::Mode::Preview;
+            options.launcher = false;
+        }
+        else if (option == "--content")
+            options.contentDir = Value(option);
         else if (option == "--capture")
             SetOutput(Options::Mode::Capture);
         else if (option == "--frames")
@@ -106,12 +113,15 @@ private:
 
     void Check()
     {
+        // A demo maker's window, unless asked otherwise.
+        if (options.mode == Options::Mode::Preview && !options.fullscreen)
+            options.fullscreen = false;
         if (options.fromRow >= Demo::Timeline::kEndRow)
             error = "--from must be before the end of the demo, row " + std::to_string(int(Demo::Timeline::kEndRow));
         else if (options.toRow >= 0 && options.toRow <= options.fromRow)
             error = "--to must be after --from";
         else if (options.mode != Options::Mode::Play && options.outputPath.empty() &&
-                 options.mode != Options::Mode::Benchmark)
+                 options.mode != Options::Mode::Benchmark && options.mode != Options::Mode::Preview)
             error = "the output path is empty";
     }
 
@@ -145,6 +155,11 @@ Recording (offline, at a fixed frame rate, the same frames on every run):
   --from ROW           start at this row of the music (64/3 rows a second)
   --to ROW             stop at this row
   --benchmark          render the timeline without output and print frame times as JSON
+
+Changing the media (a window that holds, steps and jumps, and shows edits as they are saved):
+  --preview            Space pauses, Left/Right a beat, Page Up/Down a bar (with Shift: a section),
+                       Home the start, digits and Enter a row, R reloads everything, Escape quits
+  --content DIR        the media's sources to watch (default: the source tree's content/)
 
   --help               this text
   --version            the program's version

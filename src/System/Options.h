@@ -16,6 +16,7 @@ struct Options
         Capture,   // offline to a video file through ffmpeg
         Frames,    // offline to numbered PNG files
         Benchmark, // offline, nothing written, frame times printed as JSON
+        Preview,   // live, in a window, with keys to hold, step and jump, and media reloaded as edited
     };
 
     Mode mode = Mode::Play;
@@ -29,6 +30,7 @@ struct Options
     double fromRow = 0;
     double toRow = -1; // negative: to the end
     bool loop = false;
+    std::string contentDir; // --preview: the media's sources (empty: the source tree's content/)
     bool help = false;
     bool version = false;
 };

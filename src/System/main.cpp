@@ -45,7 +45,7 @@ int main(int argc, char** argv)
         std::printf("%s\n", kVersion);
         return 0;
     }
-    if (options.mode == Options::Mode::Play && !os::HasDisplay())
+    if ((options.mode == Options::Mode::Play || options.mode == Options::Mode::Preview) && !os::HasDisplay())
         return NoDisplay();
 
     try

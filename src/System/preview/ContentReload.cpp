@@ -1,0 +1,159 @@
+#include "System/preview/ContentReload.h"
+
+#include "DX10Wrapper/Globals.h"
+#include "DX10Wrapper/Proxy.h"
+#include "text/TextPictures.h"
+#include "tracks/Choreography.h"
+
+#include <Vesk/BufferStream.h>
+#include <sync/SyncValue.h>
+#include <sync/Track.h>
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <filesystem>
+
+namespace Preview
+{
+namespace
+{
+bool StartsWith(const std::string& text, const std::string& prefix)
+{
+    return text.rfind(prefix, 0) == 0;
+}
+
+bool EndsWith(const std::string& text, const std::string& suffix)
+{
+    return text.size() >= suffix.size() &&
+           text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+// The track reader reads files: the compiled bytes are handed to it as a file in memory.
+sync::Track ReadTrack(const std::string& name, const std::vector<std::uint8_t>& bytes)
+{
+    sync::Track track(name);
+    const int memory = memfd_create("track", MFD_CLOEXEC);
+    if (memory < 0)
+        throw std::runtime_error("cannot make a file in memory for the track " + name);
+    const bool written = write(memory, bytes.data(), bytes.size()) == ssize_t(bytes.size());
+    if (written)
+        sync::LoadTrack("/proc/self/fd/" + std::to_string(memory), track);
+    close(memory);
+    if (!written)
+        throw std::runtime_error("cannot hand the track " + name + " to its reader");
+    return track;
+}
+} // namespace
+
+ContentReload::ContentReload(const std::string& contentDir, ContentFileSystem& files,
+                             Demo::CameraTracker& camera)
+    : contentDir(contentDir), files(files), camera(camera), watch(contentDir)
+{
+}
+
+void ContentReload::Poll()
+{
+    for (const std::string& file : watch.TakeWrittenFiles())
+        Reload(file);
+}
+
+void ContentReload::ReloadAll()
+{
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(contentDir + "/Data"))
+        if (entry.is_regular_file() && entry.path().extension() == ".hlsl")
+            ReloadShader("Data/" + std::filesystem::relative(entry.path(), contentDir + "/Data").string());
+    for (const auto& entry : std::filesystem::directory_iterator(contentDir + "/sync"))
+        if (entry.path().extension() == ".txt")
+            ReloadTrack(entry.path().stem().string());
+    ReloadCamera();
+    ReloadPictures();
+}
+
+void ContentReload::Reload(const std::string& file)
+{
+    if (StartsWith(file, "Data/") && EndsWith(file, ".hlsl"))
+        ReloadShader(file);
+    else if (StartsWith(file, "sync/") && EndsWith(file, ".txt") && file.find('/', 5) == std::string::npos)
+        ReloadTrack(file.substr(5, file.size() - 9));
+    else if (file == "camera/path.txt")
+        ReloadCamera();
+    else if (StartsWith(file, "text/") && EndsWith(file, ".txt"))
+        ReloadPictures();
+}
+
+void ContentReload::ReloadShader(const std::string& file)
+{
+    int reloaded = 0;
+    const Vesk::String failures = g_proxy->ReloadPrograms(file.c_str(), reloaded);
+    if (failures.Length() > 0)
+        Report(failures.CStr(), true);
+    else if (reloaded > 0)
+        Report(file + ": " + std::to_string(reloaded) + " program(s) compiled again", false);
+}
+
+void ContentReload::ReloadTrack(const std::string& name)
+{
+    try
+    {
+        sync::Track fresh = ReadTrack(name, media::CompileTrack(contentDir + "/sync/" + name + ".txt"));
+        sync::GetSyncDevice()->GetTrack(name)->keys = fresh.keys;
+        Report("track " + name + " reloaded", false);
+    }
+    catch (const std::exception& e)
+    {
+        Report(e.what(), true);
+    }
+}
+
+void ContentReload::ReloadCamera()
+{
+    try
+    {
+        const std::vector<std::uint8_t> bytes = media::CompileCamera(contentDir + "/camera/path.txt");
+        auto* buffer = new Vesk::Buffer(int(bytes.size()));
+        std::memcpy(buffer->data, bytes.data(), bytes.size());
+        Vesk::BufferStream stream(buffer);
+        camera = Demo::CameraTracker(stream);
+        Report("camera path reloaded", false);
+    }
+    catch (const std::exception& e)
+    {
+        Report(e.what(), true);
+    }
+}
+
+void ContentReload::ReloadPictures()
+{
+    try
+    {
+        int reloaded = 0;
+        for (auto& [path, bytes] : media::MakeTextPictures(contentDir))
+        {
+            files.Replace(path, std::move(bytes));
+            reloaded += g_proxy->ReloadBitmap(path.c_str());
+        }
+        Report("pictures of text made again (" + std::to_string(reloaded) + " in use)", false);
+    }
+    catch (const std::exception& e)
+    {
+        Report(e.what(), true);
+    }
+    catch (const Vesk::Exception& e)
+    {
+        Report(e.message.CStr(), true);
+    }
+}
+
+void ContentReload::Report(const std::string& what, bool failed)
+{
+    status = failed ? "FAILED: " + what : what;
+    while (!status.empty() && status.back() == '\n')
+        status.pop_back();
+    std::fprintf(stderr, "preview: %s\n", status.c_str());
+}
+
+} // namespace Preview

@@ -1,0 +1,45 @@
+// Live reload for the preview: when a file of the content folder is written, what it feeds is made
+// again and swapped in before the next frame: a shader (and every program that #includes it)
+// through the resource cache, a track through the sync device, the camera path through the
+// camera tracker, the pictures of text through the resource cache. Whatever fails to build keeps
+// the old version; the reason is printed on standard error and kept for the title line.
+#pragma once
+
+#include "CameraTracker.h"
+#include "System/preview/ContentFileSystem.h"
+#include "os/FolderWatch.h"
+
+#include <string>
+
+namespace Preview
+{
+
+class ContentReload
+{
+public:
+    ContentReload(const std::string& contentDir, ContentFileSystem& files, Demo::CameraTracker& camera);
+
+    // Reloads what the files written since the previous call feed.
+    void Poll();
+    // Every shader, track, the camera path and the pictures of text, whether changed or not.
+    void ReloadAll();
+
+    // What the last reload did or why it failed ("" before the first).
+    const std::string& Status() const { return status; }
+
+private:
+    void Reload(const std::string& file);
+    void ReloadShader(const std::string& file);
+    void ReloadTrack(const std::string& name);
+    void ReloadCamera();
+    void ReloadPictures();
+    void Report(const std::string& what, bool failed);
+
+    std::string contentDir;
+    ContentFileSystem& files;
+    Demo::CameraTracker& camera;
+    os::FolderWatch watch;
+    std::string status;
+};
+
+} // namespace Preview

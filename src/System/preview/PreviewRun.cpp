@@ -1,0 +1,180 @@
+#include "System/preview/PreviewRun.h"
+
+#include "Director.h"
+#include "System/BassTimer.h"
+#include "System/DemoSettings.h"
+#include "System/Globals.h"
+#include "System/preview/ContentFileSystem.h"
+#include "System/preview/ContentReload.h"
+#include "System/preview/PreviewControls.h"
+#include "Timeline.h"
+#include "TimelineSections.h"
+
+#include "DX10Wrapper/GraphicsDevice.h"
+#include "DX10Wrapper/Proxy.h"
+#include "DX10Wrapper/Window.h"
+#include "os/Clock.h"
+#include "os/KeyPresses.h"
+#include "os/Messages.h"
+#include "os/WindowTitle.h"
+
+#include <sync/Device.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+namespace Preview
+{
+namespace
+{
+constexpr double kRowsPerSecond = 64.0 / 3.0;
+
+#ifdef SALTMARSH_CONTENT_DIR
+const char* const kBuiltContentDir = SALTMARSH_CONTENT_DIR;
+#else
+const char* const kBuiltContentDir = "content";
+#endif
+
+double Seconds()
+{
+    static const std::int64_t start = os::QueryPerformanceCounter();
+    return double(os::QueryPerformanceCounter() - start) / double(os::QueryPerformanceFrequency());
+}
+
+std::string FirstLine(const std::string& text)
+{
+    return text.substr(0, text.find('\n'));
+}
+
+class Session
+{
+public:
+    Session(const std::string& contentDir, double fromRow, audio::Stream stream, ContentFileSystem& files)
+        : stream(stream), timer(stream, kRowsPerSecond), reload(contentDir, files, director.GetCamera()),
+          fromRow(ClampRow(fromRow))
+    {
+    }
+
+    int Run();
+
+private:
+    bool TakeKeys();
+    void JumpTo(double row);
+    void ReadMusicClock();
+    void ShowTitle(double frameTime);
+
+    audio::Stream stream;
+    BassTimer timer;
+    Director director;
+    ContentReload reload;
+    Controls controls;
+    double fromRow;
+};
+
+int Session::Run()
+{
+    os::StartKeyPresses();
+    audio::Start();
+    audio::ChannelPlay(stream, false);
+    if (fromRow > 0)
+        timer.SetRow(float(fromRow));
+    double previous = Seconds();
+    for (;;)
+    {
+        const double frameStart = Seconds();
+        if (!TakeKeys())
+            break;
+        reload.Poll();
+        ReadMusicClock();
+        // Held, the picture stays as it is: nothing that steps with the frame time moves on.
+        g_frameDelta = timer.IsPlaying() ? float(frameStart - previous) : 0.0f;
+        g_syncDevice->Update(float(g_row));
+        g_device->Clear(0, 0, 0, 0, 1.0f);
+        director.Draw();
+        g_device->Present(g_settings.vsync);
+        audio::Update(0);
+        ShowTitle(frameStart - previous);
+        previous = frameStart;
+        if (!os::PumpMessages())
+            break;
+    }
+    return 0;
+}
+
+// False when the maker quits.
+bool Session::TakeKeys()
+{
+    for (const os::KeyPress& press : os::TakeKeyPresses())
+    {
+        const Command command = controls.Handle(press, g_row);
+        switch (command.kind)
+        {
+        case Command::TogglePause:
+            if (timer.IsPlaying())
+                timer.Pause();
+            else
+                timer.Play();
+            break;
+        case Command::Jump:
+            JumpTo(command.row);
+            break;
+        case Command::ReloadAll:
+            reload.ReloadAll();
+            break;
+        case Command::Quit:
+            return false;
+        case Command::None:
+            break;
+        }
+    }
+    return true;
+}
+
+void Session::JumpTo(double row)
+{
+    timer.SetRow(float(row));
+    director.GetTimeline().Rearm(row);
+}
+
+// As the demo reads it: the row in single precision, the time in full. The preview does not end
+// with the music: at the last row it holds.
+void Session::ReadMusicClock()
+{
+    g_row = double(timer.GetRow());
+    if (g_row > Demo::Timeline::kEndRow)
+    {
+        timer.Pause();
+        JumpTo(Demo::Timeline::kEndRow);
+        g_row = double(timer.GetRow());
+    }
+    g_time = audio::ChannelBytes2Seconds(stream, audio::ChannelGetPosition(stream, audio::kPosByte));
+}
+
+void Session::ShowTitle(double frameTime)
+{
+    char line[160];
+    std::snprintf(line, sizeof line, "Saltmarsh preview | row %.1f | %.2f s | %s | %.1f ms%s", g_row, g_time,
+                  Demo::SectionName(g_row), frameTime * 1000, timer.IsPlaying() ? "" : " | paused");
+    std::string title = line;
+    if (!controls.Typed().empty())
+        title += " | go to row " + controls.Typed();
+    if (!reload.Status().empty())
+        title += " | " + FirstLine(reload.Status());
+    os::SetWindowTitle(g_window->handle, title);
+}
+} // namespace
+} // namespace Preview
+
+int RunPreview(const Options& options, audio::Stream stream)
+{
+    // Shaders are read from the content folder where it has them, so an edit shows without a build.
+    const std::string contentDir =
+        options.contentDir.empty() ? Preview::kBuiltContentDir : options.contentDir;
+    auto* files = new Preview::ContentFileSystem(contentDir, g_proxy->fileSystem.Get());
+    g_proxy->fileSystem = Vesk::Managed<Vesk::FileSystem>(files);
+    const int status = Preview::Session(contentDir, options.fromRow, stream, *files).Run();
+    audio::StreamFree(stream);
+    audio::Free();
+    return status;
+}

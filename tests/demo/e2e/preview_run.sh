@@ -1,0 +1,93 @@
+#!/usr/bin/env bash
+# The preview as a demo maker uses it, on the X server in DISPLAY: the window opens playing, Space
+# holds it, the jump keys and a typed row move it (the title line says to which row), and Escape
+# ends it with status 0.
+#
+# Usage: preview_run.sh PROGRAM RUN_DIR CONTENT_DIR
+# Run it under a virtual X server, e.g. xvfb-run -a -s "-screen 0 1280x720x24" preview_run.sh ...
+set -euo pipefail
+
+program=$(realpath "$1")
+run_dir=$(realpath "$2")
+content_dir=$(realpath "$3")
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/saltmarsh-preview.XXXXXX")
+pid=""
+finish() {
+    [ -z "$pid" ] || kill -KILL "$pid" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap finish EXIT
+
+fail() {
+    echo "FAILED: $1" >&2
+    echo "--- last title: $(xdotool getwindowname "$window" 2>/dev/null || true)" >&2
+    echo "--- standard error of the program:" >&2 && tail -n 40 "$work/stderr" >&2
+    exit 1
+}
+
+# Waits until the window's title contains the text (the title is written every frame).
+expect_title() {
+    for _ in $(seq 120); do
+        kill -0 "$pid" 2>/dev/null || fail "the program ended while waiting for '$1' in the title"
+        case "$(xdotool getwindowname "$window")" in *"$1"*) return 0 ;; esac
+        sleep 0.5
+    done
+    fail "the title never said '$1'"
+}
+
+# Waits until the window's title no longer contains the text.
+expect_title_without() {
+    for _ in $(seq 120); do
+        kill -0 "$pid" 2>/dev/null || fail "the program ended while waiting for '$1' to leave the title"
+        case "$(xdotool getwindowname "$window")" in *"$1"*) sleep 0.5 ;; *) return 0 ;; esac
+    done
+    fail "the title kept saying '$1'"
+}
+
+press() { xdotool windowfocus --sync "$window" key --delay 50 "$@"; }
+
+ulimit -c 0
+cd "$run_dir" || exit
+"$program" --preview --content "$content_dir" --size 640x360 --from 100 >"$work/stdout" 2>"$work/stderr" &
+pid=$!
+
+window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Saltmarsh preview') || fail "no window within 60 s"
+window=${window%%$'\n'*}
+expect_title "| wreck |"
+
+press space
+expect_title "| paused"
+press Home
+expect_title "row 0.0 |"
+press Right
+expect_title "row 8.0 |"
+press Next
+expect_title "row 32.0 |"
+press shift+Next
+expect_title "row 544.0 |"
+press 1 2 0 0
+expect_title "go to row 1200"
+press Return
+expect_title "row 1200.0 | 56.25 s | title and credits"
+press Left Left
+expect_title "row 1184.0 |"
+# Held: the row stays where it was put.
+sleep 2
+case "$(xdotool getwindowname "$window")" in *"row 1184.0 |"*"paused"*) ;; *) fail "the row moved while held" ;; esac
+press space
+expect_title_without "paused"
+expect_title_without "row 1184.0 |"
+
+press Escape
+for _ in $(seq 60); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 1
+done
+kill -0 "$pid" 2>/dev/null && fail "still running 60 s after Escape"
+status=0
+wait "$pid" || status=$?
+pid=""
+[ $status -eq 0 ] || fail "exit status $status after Escape"
+! grep -qE "^Error:|Sanitizer|runtime error:" "$work/stderr" || fail "an error was reported"
+echo "passed: held, jumped to rows 0, 8, 32, 544, 1200 and 1184 as the title showed, and Escape ended it"
