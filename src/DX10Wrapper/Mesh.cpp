@@ -2,8 +2,22 @@
 
 #include "DX10Wrapper/GraphicsDevice.h"
 
+#include <utility>
+
 namespace DX10Wrapper
 {
+
+namespace
+{
+void MoveEntries(Vesk::HashMap<int, VertexBuffer*>& from, Vesk::HashMap<int, VertexBuffer*>& to)
+{
+    Vesk::Array<int> slots;
+    for (int i = from.Begin(); i >= 0; i = from.Next(i))
+        slots.Add(from.GetKey(i));
+    for (int slot : slots)
+        to.Add(slot, from.Remove(slot));
+}
+} // namespace
 
 Mesh::Mesh(GraphicsDevice* device) : device(device), layout(new VertexLayout()) {}
 
@@ -14,6 +28,20 @@ Mesh::~Mesh()
             delete vertexBuffers.GetValue(i);
     delete indexBuffer;
     delete layout;
+}
+
+void Mesh::TakeGeometry(Mesh& fresh)
+{
+    Vesk::HashMap<int, VertexBuffer*> mine;
+    MoveEntries(vertexBuffers, mine);
+    MoveEntries(fresh.vertexBuffers, vertexBuffers);
+    MoveEntries(mine, fresh.vertexBuffers);
+    std::swap(borrowed, fresh.borrowed);
+    std::swap(layout, fresh.layout);
+    std::swap(vertexCount, fresh.vertexCount);
+    std::swap(instanceCount, fresh.instanceCount);
+    std::swap(indexBuffer, fresh.indexBuffer);
+    std::swap(topology, fresh.topology);
 }
 
 void Mesh::SetVertexBuffer(int slot, const void* data, int stride, int count, unsigned extraBindFlags)

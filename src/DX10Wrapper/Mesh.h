@@ -44,6 +44,10 @@ public:
                             int alignedByteOffset, int stepRate);
     VertexLayout* GetVertexLayout() { return layout; }
 
+    // Exchanges buffers, layout, counts and topology with another mesh: whoever holds this one draws
+    // the other's geometry from now on (a model built again while the demo runs).
+    void TakeGeometry(Mesh& fresh);
+
     void BindBuffers();
     void Bind(Program* program);
     void Bind(VertexShader* shader);

@@ -54,12 +54,15 @@ public:
 
     // For changing the media while the demo runs: cached objects loaded again from the file system
     // and changed in place, so whoever holds them draws the new ones from the next frame on.
-    // Compiles again every cached program whose file is `file` or #included it; one that fails keeps
-    // its old code. Returns the failures' messages, one a line ("" when all compiled), and counts the
-    // programs compiled again.
+    // Compiles again every cached program whose file is `file` or #included it (every cached program
+    // when `file` is empty); one that fails keeps its old code. Returns the failures' messages, one a line
+    // ("" when all compiled), and counts the programs compiled again.
     Vesk::String ReloadPrograms(const Vesk::String& file, int& reloaded);
     // Decodes the picture again if it is cached as a bitmap; false when it is not.
     bool ReloadBitmap(const Vesk::String& path);
+    // Builds every cached scene again; a scene whose nodes no longer match the old ones keeps the
+    // old geometry. Returns the failures' messages, one a line, and counts the scenes built again.
+    Vesk::String ReloadScenes(int& reloaded);
 
 private:
     Vesk::ImageReader* OpenImage(const Vesk::String& path, bool topDown);

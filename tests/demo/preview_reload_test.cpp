@@ -10,7 +10,9 @@
 
 #include "DX10Wrapper/Drawable.h"
 #include "DX10Wrapper/GraphicsDevice.h"
+#include "DX10Wrapper/Mesh.h"
 #include "DX10Wrapper/Proxy.h"
+#include "DX10Wrapper/Scene.h"
 #include "DX10Wrapper/Window.h"
 #include "os/Window.h"
 
@@ -154,6 +156,20 @@ TEST_F(PreviewReload, TracksAndTheCameraPathFollowTheirSources)
     reload->Poll();
     EXPECT_EQ(GetSyncValue("Exp", 10.0), 7.5f);
     EXPECT_NE(reload->Status().find("Exp.txt:1"), std::string::npos) << reload->Status();
+}
+
+// Models are code: the build makes the archive again, and a reload takes its scenes into the meshes
+// the effects already hold.
+TEST_F(PreviewReload, ModelsAreReadAgainIntoTheMeshesInUse)
+{
+    DX10Wrapper::Mesh* fish = g_proxy->GetScene("Data/minifish.psg")->nodes[0].mesh;
+    const int vertices = fish->vertexCount;
+    DX10Wrapper::VertexBuffer* before = fish->GetVertexBuffer(0);
+    reload->ReloadAll();
+    EXPECT_NE(reload->Status().find("model(s) read again"), std::string::npos) << reload->Status();
+    EXPECT_EQ(g_proxy->GetScene("Data/minifish.psg")->nodes[0].mesh, fish);
+    EXPECT_EQ(fish->vertexCount, vertices);
+    EXPECT_NE(fish->GetVertexBuffer(0), before) << "the geometry was built again";
 }
 
 TEST_F(PreviewReload, PicturesOfTextAreMadeAgainInPlace)

@@ -43,6 +43,11 @@ Vesk::Stream* ContentFileSystem::OpenFile(const Vesk::String& name, Vesk::FileMo
     return archive->OpenFile(name, mode);
 }
 
+void ContentFileSystem::ReplaceArchive(Vesk::FileSystem* rebuilt)
+{
+    archive = Vesk::Managed<Vesk::FileSystem>::Share(rebuilt);
+}
+
 void ContentFileSystem::Replace(const std::string& name, std::vector<std::uint8_t> bytes)
 {
     remade[name] = std::move(bytes);

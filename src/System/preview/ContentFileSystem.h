@@ -24,6 +24,8 @@ public:
 
     // An entry made again from its sources, in place of the archive's.
     void Replace(const std::string& name, std::vector<std::uint8_t> bytes);
+    // The archive built again; takes a reference to it.
+    void ReplaceArchive(Vesk::FileSystem* rebuilt);
 
 private:
     std::string contentDir;

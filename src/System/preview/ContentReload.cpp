@@ -6,6 +6,7 @@
 #include "tracks/Choreography.h"
 
 #include <Vesk/BufferStream.h>
+#include <Vesk/ZipFileSystem.h>
 #include <sync/SyncValue.h>
 #include <sync/Track.h>
 
@@ -21,6 +22,8 @@ namespace Preview
 {
 namespace
 {
+const char* const kArchive = "deepwell.ffs";
+
 bool StartsWith(const std::string& text, const std::string& prefix)
 {
     return text.rfind(prefix, 0) == 0;
@@ -63,14 +66,13 @@ void ContentReload::Poll()
 
 void ContentReload::ReloadAll()
 {
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(contentDir + "/Data"))
-        if (entry.is_regular_file() && entry.path().extension() == ".hlsl")
-            ReloadShader("Data/" + std::filesystem::relative(entry.path(), contentDir + "/Data").string());
+    ReloadShader("");
     for (const auto& entry : std::filesystem::directory_iterator(contentDir + "/sync"))
         if (entry.path().extension() == ".txt")
             ReloadTrack(entry.path().stem().string());
     ReloadCamera();
     ReloadPictures();
+    ReloadModels();
 }
 
 void ContentReload::Reload(const std::string& file)
@@ -92,7 +94,9 @@ void ContentReload::ReloadShader(const std::string& file)
     if (failures.Length() > 0)
         Report(failures.CStr(), true);
     else if (reloaded > 0)
-        Report(file + ": " + std::to_string(reloaded) + " program(s) compiled again", false);
+        Report((file.empty() ? "every shader" : file) + ": " + std::to_string(reloaded) +
+                   " program(s) compiled again",
+               false);
 }
 
 void ContentReload::ReloadTrack(const std::string& name)
@@ -141,6 +145,25 @@ void ContentReload::ReloadPictures()
     catch (const std::exception& e)
     {
         Report(e.what(), true);
+    }
+    catch (const Vesk::Exception& e)
+    {
+        Report(e.message.CStr(), true);
+    }
+}
+
+void ContentReload::ReloadModels()
+{
+    try
+    {
+        Vesk::Managed<Vesk::FileSystem> archive(Vesk::ZipFileSystem::Create(kArchive));
+        files.ReplaceArchive(archive.Get());
+        int reloaded = 0;
+        const Vesk::String failures = g_proxy->ReloadScenes(reloaded);
+        if (failures.Length() > 0)
+            Report(failures.CStr(), true);
+        else
+            Report(std::to_string(reloaded) + " model(s) read again from " + kArchive, false);
     }
     catch (const Vesk::Exception& e)
     {

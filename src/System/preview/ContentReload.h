@@ -21,7 +21,9 @@ public:
 
     // Reloads what the files written since the previous call feed.
     void Poll();
-    // Every shader, track, the camera path and the pictures of text, whether changed or not.
+    // Every shader, track, the camera path and the pictures of text, whether changed or not, and
+    // the models from the archive in the working folder (their recipes are code: the build makes
+    // them, this picks them up).
     void ReloadAll();
 
     // What the last reload did or why it failed ("" before the first).
@@ -29,10 +31,11 @@ public:
 
 private:
     void Reload(const std::string& file);
-    void ReloadShader(const std::string& file);
+    void ReloadShader(const std::string& file); // "": every program
     void ReloadTrack(const std::string& name);
     void ReloadCamera();
     void ReloadPictures();
+    void ReloadModels();
     void Report(const std::string& what, bool failed);
 
     std::string contentDir;

@@ -7,6 +7,7 @@
 #include "System/preview/ContentFileSystem.h"
 #include "System/preview/ContentReload.h"
 #include "System/preview/PreviewControls.h"
+#include "System/preview/SoundtrackRender.h"
 #include "Timeline.h"
 #include "TimelineSections.h"
 
@@ -52,7 +53,7 @@ class Session
 public:
     Session(const std::string& contentDir, double fromRow, audio::Stream stream, ContentFileSystem& files)
         : stream(stream), timer(stream, kRowsPerSecond), reload(contentDir, files, director.GetCamera()),
-          fromRow(ClampRow(fromRow))
+          soundtrack(contentDir + "/music/deepwell.score"), fromRow(ClampRow(fromRow))
     {
     }
 
@@ -62,12 +63,15 @@ private:
     bool TakeKeys();
     void JumpTo(double row);
     void ReadMusicClock();
+    void TakeNewSoundtrack();
     void ShowTitle(double frameTime);
 
     audio::Stream stream;
     BassTimer timer;
     Director director;
     ContentReload reload;
+    SoundtrackRender soundtrack;
+    std::string soundtrackStatus;
     Controls controls;
     double fromRow;
 };
@@ -86,6 +90,7 @@ int Session::Run()
         if (!TakeKeys())
             break;
         reload.Poll();
+        TakeNewSoundtrack();
         ReadMusicClock();
         // Held, the picture stays as it is: nothing that steps with the frame time moves on.
         g_frameDelta = timer.IsPlaying() ? float(frameStart - previous) : 0.0f;
@@ -99,6 +104,7 @@ int Session::Run()
         if (!os::PumpMessages())
             break;
     }
+    audio::StreamFree(stream);
     return 0;
 }
 
@@ -121,6 +127,7 @@ bool Session::TakeKeys()
             break;
         case Command::ReloadAll:
             reload.ReloadAll();
+            soundtrack.Start();
             break;
         case Command::Quit:
             return false;
@@ -135,6 +142,31 @@ void Session::JumpTo(double row)
 {
     timer.SetRow(float(row));
     director.GetTimeline().Rearm(row);
+}
+
+// The music rendered again takes over where the old one was, playing or held as it was.
+void Session::TakeNewSoundtrack()
+{
+    std::string failure;
+    const audio::Stream fresh = soundtrack.Take(failure);
+    if (!failure.empty())
+    {
+        soundtrackStatus = "FAILED: " + failure;
+        std::fprintf(stderr, "preview: %s\n", soundtrackStatus.c_str());
+    }
+    if (!fresh)
+        return;
+    soundtrackStatus.clear();
+    const float row = timer.GetRow();
+    const bool playing = timer.IsPlaying();
+    timer.Pause();
+    audio::StreamFree(stream);
+    stream = fresh;
+    timer = BassTimer(stream, kRowsPerSecond);
+    timer.SetRow(row);
+    if (playing)
+        timer.Play();
+    std::fprintf(stderr, "preview: soundtrack rendered again\n");
 }
 
 // As the demo reads it: the row in single precision, the time in full. The preview does not end
@@ -159,6 +191,10 @@ void Session::ShowTitle(double frameTime)
     std::string title = line;
     if (!controls.Typed().empty())
         title += " | go to row " + controls.Typed();
+    if (soundtrack.Running())
+        title += " | rendering the soundtrack";
+    if (!soundtrackStatus.empty())
+        title += " | " + soundtrackStatus;
     if (!reload.Status().empty())
         title += " | " + FirstLine(reload.Status());
     os::SetWindowTitle(g_window->handle, title);
@@ -174,7 +210,6 @@ int RunPreview(const Options& options, audio::Stream stream)
     auto* files = new Preview::ContentFileSystem(contentDir, g_proxy->fileSystem.Get());
     g_proxy->fileSystem = Vesk::Managed<Vesk::FileSystem>(files);
     const int status = Preview::Session(contentDir, options.fromRow, stream, *files).Run();
-    audio::StreamFree(stream);
     audio::Free();
     return status;
 }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The preview as a demo maker uses it, on the X server in DISPLAY: the window opens playing, Space
-# holds it, the jump keys and a typed row move it (the title line says to which row), and Escape
-# ends it with status 0.
+# holds it, the jump keys and a typed row move it (the title line says to which row), a shader saved
+# in the content folder is compiled at once (a broken one is reported in the title), R makes the
+# media again, and Escape ends it with status 0.
 #
 # Usage: preview_run.sh PROGRAM RUN_DIR CONTENT_DIR
 # Run it under a virtual X server, e.g. xvfb-run -a -s "-screen 0 1280x720x24" preview_run.sh ...
@@ -9,9 +10,10 @@ set -euo pipefail
 
 program=$(realpath "$1")
 run_dir=$(realpath "$2")
-content_dir=$(realpath "$3")
-
 work=$(mktemp -d "${TMPDIR:-/tmp}/saltmarsh-preview.XXXXXX")
+# A scratch copy of the sources, to edit as a demo maker would.
+cp -r "$(realpath "$3")" "$work/content"
+content_dir=$work/content
 pid=""
 finish() {
     [ -z "$pid" ] || kill -KILL "$pid" 2>/dev/null || true
@@ -38,7 +40,7 @@ expect_title() {
 
 # Waits until the window's title no longer contains the text.
 expect_title_without() {
-    for _ in $(seq 120); do
+    for _ in $(seq "${2:-120}"); do
         kill -0 "$pid" 2>/dev/null || fail "the program ended while waiting for '$1' to leave the title"
         case "$(xdotool getwindowname "$window")" in *"$1"*) sleep 0.5 ;; *) return 0 ;; esac
     done
@@ -79,6 +81,20 @@ press space
 expect_title_without "paused"
 expect_title_without "row 1184.0 |"
 
+# A shader saved is compiled at once; a broken one keeps the old program and the title says why.
+echo "// touched" >>"$content_dir/Data/blit.hlsl"
+expect_title "Data/blit.hlsl: "
+echo "this is not HLSL" >>"$content_dir/Data/blit.hlsl"
+expect_title "FAILED: Data/blit.hlsl Vertex shader compile error"
+kill -0 "$pid" 2>/dev/null || fail "a broken shader stopped the preview"
+
+# R makes everything again; the soundtrack renders beside the frames and then takes over.
+press r
+expect_title "rendering the soundtrack"
+expect_title_without "rendering the soundtrack" 360
+grep -q "preview: soundtrack rendered again" "$work/stderr" || fail "the soundtrack was not taken over"
+grep -q "model(s) read again" "$work/stderr" || fail "the models were not read again"
+
 press Escape
 for _ in $(seq 60); do
     kill -0 "$pid" 2>/dev/null || break
@@ -90,4 +106,4 @@ wait "$pid" || status=$?
 pid=""
 [ $status -eq 0 ] || fail "exit status $status after Escape"
 ! grep -qE "^Error:|Sanitizer|runtime error:" "$work/stderr" || fail "an error was reported"
-echo "passed: held, jumped to rows 0, 8, 32, 544, 1200 and 1184 as the title showed, and Escape ended it"
+echo "passed: held, jumped to rows 0, 8, 32, 544, 1200 and 1184 as the title showed, R reloaded, Escape ended it"
