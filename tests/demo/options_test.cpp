@@ -18,8 +18,8 @@ TEST(Options, DefaultsPlayWithTheLauncher)
 
 TEST(Options, RecordingOptions)
 {
-    const ParsedOptions parsed =
-        ParseOptions({"--capture", "out.mp4", "--size", "640x360", "--fps", "30", "--from", "544", "--to", "1056.5"});
+    const ParsedOptions parsed = ParseOptions(
+        {"--capture", "out.mp4", "--size", "640x360", "--fps", "30", "--from", "544", "--to", "1056.5"});
     ASSERT_EQ(parsed.error, "");
     EXPECT_EQ(parsed.options.mode, Mode::Capture);
     EXPECT_EQ(parsed.options.outputPath, "out.mp4");
@@ -41,12 +41,33 @@ TEST(Options, PlayingOptions)
     EXPECT_EQ(ParseOptions({"--benchmark"}).options.mode, Mode::Benchmark);
 }
 
+TEST(Options, PreviewIsAWindowWithoutTheLauncher)
+{
+    const Options o = ParseOptions({"--preview", "--from", "1200", "--content", "/tmp/c"}).options;
+    EXPECT_EQ(o.mode, Mode::Preview);
+    EXPECT_FALSE(o.launcher);
+    EXPECT_EQ(o.fullscreen, false);
+    EXPECT_EQ(o.fromRow, 1200);
+    EXPECT_EQ(o.contentDir, "/tmp/c");
+    EXPECT_EQ(ParseOptions({"--fullscreen", "--preview"}).options.fullscreen, true)
+        << "asked for, it is granted";
+    EXPECT_EQ(ParseOptions({"--preview", "--content"}).error, "--content needs a value");
+}
+
 TEST(Options, MistakesAreExplained)
 {
     const std::vector<std::vector<std::string>> wrong = {
-        {"--size", "640"},   {"--size", "0x0"},  {"--size", "640x360x2"}, {"--fps", "0"},
-        {"--fps", "fast"},   {"--from", "-1"},   {"--from", "10", "--to", "5"}, {"--from", "5036"},
-        {"--capture"},       {"--capture", ""},  {"--bogus"},
+        {"--size", "640"},
+        {"--size", "0x0"},
+        {"--size", "640x360x2"},
+        {"--fps", "0"},
+        {"--fps", "fast"},
+        {"--from", "-1"},
+        {"--from", "10", "--to", "5"},
+        {"--from", "5036"},
+        {"--capture"},
+        {"--capture", ""},
+        {"--bogus"},
     };
     for (const auto& arguments : wrong)
     {
