@@ -18,8 +18,8 @@ TEST(Options, DefaultsPlayWithTheLauncher)
 
 TEST(Options, RecordingOptions)
 {
-    const ParsedOptions parsed = ParseOptions(
-        {"--capture", "out.mp4", "--size", "640x360", "--fps", "30", "--from", "544", "--to", "1056.5"});
+    const ParsedOptions parsed =
+        ParseOptions({"--capture", "out.mp4", "--size", "640x360", "--fps", "30", "--from", "544", "--to", "1056.5"});
     ASSERT_EQ(parsed.error, "");
     EXPECT_EQ(parsed.options.mode, Mode::Capture);
     EXPECT_EQ(parsed.options.outputPath, "out.mp4");
@@ -57,17 +57,9 @@ TEST(Options, PreviewIsAWindowWithoutTheLauncher)
 TEST(Options, MistakesAreExplained)
 {
     const std::vector<std::vector<std::string>> wrong = {
-        {"--size", "640"},
-        {"--size", "0x0"},
-        {"--size", "640x360x2"},
-        {"--fps", "0"},
-        {"--fps", "fast"},
-        {"--from", "-1"},
-        {"--from", "10", "--to", "5"},
-        {"--from", "5036"},
-        {"--capture"},
-        {"--capture", ""},
-        {"--bogus"},
+        {"--size", "640"},   {"--size", "0x0"},  {"--size", "640x360x2"}, {"--fps", "0"},
+        {"--fps", "fast"},   {"--from", "-1"},   {"--from", "10", "--to", "5"}, {"--from", "5036"},
+        {"--capture"},       {"--capture", ""},  {"--bogus"},
     };
     for (const auto& arguments : wrong)
     {
