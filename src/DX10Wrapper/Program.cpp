@@ -25,7 +25,7 @@ template <class T> void ReleaseIfSet(T* object)
 } // namespace
 
 Program::Program(GraphicsDevice* graphics, const Vesk::String& fileName, bool hasGeometryShader)
-    : device(graphics->GetDevice()), hasGeometryShader(hasGeometryShader), fileName(fileName)
+    : device(graphics->GetDevice()), hasGeometryShader(hasGeometryShader)
 {
     Vesk::String source = g_includeProxy->ReadTextFile(fileName);
     vertexCode = Compile(fileName, source, "vsMain", "vs_4_0", " Vertex shader compile error: ");

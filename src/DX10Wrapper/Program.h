@@ -26,7 +26,6 @@ public:
     ID3D10Blob* vertexCode = nullptr;
     ID3D10Blob* geometryCode = nullptr; // null without a geometry shader
     ID3D10Blob* pixelCode = nullptr;
-    Vesk::String fileName;
     Vesk::Array<Vesk::String> includedFiles; // every file its source #included
     // Counts the times the code was replaced, so what was made from the old code is made again.
     unsigned generation = 0;
