@@ -13,6 +13,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -61,11 +62,16 @@ ContentReload::ContentReload(const std::string& contentDir, ContentFileSystem& f
 void ContentReload::Poll()
 {
     for (const std::string& file : watch.TakeWrittenFiles())
+    {
+        const auto start = std::chrono::steady_clock::now();
         Reload(file);
+        Publish(start);
+    }
 }
 
 void ContentReload::ReloadAll()
 {
+    const auto start = std::chrono::steady_clock::now();
     ReloadShader("");
     for (const auto& entry : std::filesystem::directory_iterator(contentDir + "/sync"))
         if (entry.path().extension() == ".txt")
@@ -73,6 +79,7 @@ void ContentReload::ReloadAll()
     ReloadCamera();
     ReloadPictures();
     ReloadModels();
+    Publish(start);
 }
 
 void ContentReload::Reload(const std::string& file)
@@ -173,10 +180,25 @@ void ContentReload::ReloadModels()
 
 void ContentReload::Report(const std::string& what, bool failed)
 {
-    status = failed ? "FAILED: " + what : what;
-    while (!status.empty() && status.back() == '\n')
-        status.pop_back();
-    std::fprintf(stderr, "preview: %s\n", status.c_str());
+    std::string line = failed ? "FAILED: " + what : what;
+    while (!line.empty() && line.back() == '\n')
+        line.pop_back();
+    std::fprintf(stderr, "preview: %s\n", line.c_str());
+    // Within one reload, what succeeds after a failure does not hide it.
+    if (failed || !StartsWith(status, "FAILED") || !reporting)
+        status = line;
+    reporting = true;
+}
+
+// Once a reload is done: how long it took, after the last thing it said.
+void ContentReload::Publish(std::chrono::steady_clock::time_point start)
+{
+    if (!reporting)
+        return;
+    const auto took =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+    status += " (" + std::to_string(took.count()) + " ms)";
+    reporting = false;
 }
 
 } // namespace Preview

@@ -9,6 +9,7 @@
 #include "System/preview/ContentFileSystem.h"
 #include "os/FolderWatch.h"
 
+#include <chrono>
 #include <string>
 
 namespace Preview
@@ -37,12 +38,14 @@ private:
     void ReloadPictures();
     void ReloadModels();
     void Report(const std::string& what, bool failed);
+    void Publish(std::chrono::steady_clock::time_point start);
 
     std::string contentDir;
     ContentFileSystem& files;
     Demo::CameraTracker& camera;
     os::FolderWatch watch;
     std::string status;
+    bool reporting = false; // a reload under way has said something
 };
 
 } // namespace Preview
