@@ -198,6 +198,7 @@ void ContentReload::Publish(std::chrono::steady_clock::time_point start)
     const auto took =
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
     status += " (" + std::to_string(took.count()) + " ms)";
+    std::fprintf(stderr, "preview: reloaded in %d ms\n", int(took.count()));
     reporting = false;
 }
 
