@@ -5,8 +5,11 @@
 
 #include "os/Clock.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <thread>
 
 namespace
@@ -181,6 +184,28 @@ TEST(SilentClock, WithoutAnAudioDeviceTheStreamAdvancesWithTimeAndOneWarningIsPr
         previous = frame;
     }
     EXPECT_EQ(audio::ChannelIsActive(stream), audio::kActivePlaying);
+}
+
+// ALSA, asked for a default output on a card it cannot find, prints its own lines about it; the
+// viewer should see only ours. The configuration makes every machine one without that card.
+TEST(SilentClock, WithoutASoundCardTheOneWarningIsAllThatIsPrinted)
+{
+    const std::string config = ::testing::TempDir() + "alsa-without-card.conf";
+    std::FILE* file = std::fopen(config.c_str(), "w");
+    ASSERT_TRUE(file);
+    std::fputs("pcm.!default { type hw card \"no-such-card\" }\n", file);
+    std::fclose(file);
+    ScopedEnv driver("SDL_AUDIODRIVER", "alsa");
+    ScopedEnv alsaConfig("ALSA_CONFIG_PATH", config.c_str());
+
+    testing::internal::CaptureStderr();
+    {
+        AudioSession session;
+        EXPECT_TRUE(session.ok);
+    }
+    const std::string printed = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(printed.rfind("warning: no audio device (", 0), 0u) << printed;
+    EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 1) << printed;
 }
 
 TEST(SilentClock, DeviceZeroIsSilenceByChoiceWithoutAWarning)
