@@ -24,6 +24,10 @@ public:
     // Starts the timeline again from the top, its one-shot triggers re-armed (for --loop).
     void Rewind();
 
+    // Puts the camera where the path has it at the row, as the frame drawn at that row leaves it
+    // for the next one (for a run that starts part-way).
+    void PlaceCamera(double row);
+
 private:
     void Carry(const Demo::TimelineStep& step);
     void MoveCamera();
