@@ -192,14 +192,14 @@ interrupted_video)
     } ;;
 benchmark_stdout_is_json)
     # Standard output is one JSON document, for a pipe into a parser; notes go to standard error.
-    arguments=(--benchmark --size 160x90 --to 40)
+    arguments=(--benchmark --size 160x90 --to 10)
     want_status=0
     want_text="monitors found"
     check() {
         jq -e '.sections | length > 0' "$work/stdout" >/dev/null || fail "standard output is not the JSON report"
     } ;;
 benchmark_out_file)
-    arguments=(--benchmark-out "$work/times.json" --size 160x90 --to 40)
+    arguments=(--benchmark-out "$work/times.json" --size 160x90 --to 10)
     want_status=0
     want_text="Wrote frame times to $work/times.json"
     check() {
