@@ -78,7 +78,12 @@ void Director::Rewind() { timeline = Demo::Timeline(ReadTrack); }
 
 void Director::MoveCamera()
 {
-    const Demo::CameraTracker::Values v = camera.Evaluate(g_row);
+    PlaceCamera(g_row);
+}
+
+void Director::PlaceCamera(double row)
+{
+    const Demo::CameraTracker::Values v = camera.Evaluate(row);
     Vesk::sharedCamera.position = Vesk::Vector3t<float>(v[0], v[1], v[2]);
     Vesk::sharedCamera.yaw = v[3];
     Vesk::sharedCamera.pitch = v[4];

@@ -24,6 +24,10 @@ public:
     // Starts the timeline again from the top, its one-shot triggers re-armed (for --loop).
     void Rewind();
 
+    // Puts the camera where the path has it at the row, as the frame drawn at that row leaves it
+    // for the next one (for a run that starts part-way).
+    void PlaceCamera(double row);
+
     // For the preview, which moves the row and changes the media while the demo runs.
     Demo::Timeline& GetTimeline() { return timeline; }
     Demo::CameraTracker& GetCamera() { return camera; }

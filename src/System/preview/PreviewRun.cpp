@@ -82,7 +82,7 @@ int Session::Run()
     audio::Start();
     audio::ChannelPlay(stream, false);
     if (fromRow > 0)
-        timer.SetRow(float(fromRow));
+        JumpTo(fromRow);
     double previous = Seconds();
     for (;;)
     {
@@ -142,6 +142,8 @@ void Session::JumpTo(double row)
 {
     timer.SetRow(float(row));
     director.GetTimeline().Rearm(row);
+    // The first frame after the jump already looks from where the path has the camera there.
+    director.PlaceCamera(row);
 }
 
 // The music rendered again takes over where the old one was, playing or held as it was.
