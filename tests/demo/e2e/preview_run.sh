@@ -10,23 +10,10 @@ set -euo pipefail
 
 program=$(realpath "$1")
 run_dir=$(realpath "$2")
-work=$(mktemp -d "${TMPDIR:-/tmp}/saltmarsh-preview.XXXXXX")
+source "$(dirname "$0")/window_session.sh"
 # A scratch copy of the sources, to edit as a demo maker would.
 cp -r "$(realpath "$3")" "$work/content"
 content_dir=$work/content
-pid=""
-finish() {
-    [ -z "$pid" ] || kill -KILL "$pid" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap finish EXIT
-
-fail() {
-    echo "FAILED: $1" >&2
-    echo "--- last title: $(xdotool getwindowname "$window" 2>/dev/null || true)" >&2
-    echo "--- standard error of the program:" >&2 && tail -n 40 "$work/stderr" >&2
-    exit 1
-}
 
 # Waits until the window's title contains the text (the title is written every frame).
 expect_title() {
@@ -95,15 +82,5 @@ expect_title_without "rendering the soundtrack" 360
 grep -q "preview: soundtrack rendered again" "$work/stderr" || fail "the soundtrack was not taken over"
 grep -q "model(s) read again" "$work/stderr" || fail "the models were not read again"
 
-press Escape
-for _ in $(seq 60); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 1
-done
-kill -0 "$pid" 2>/dev/null && fail "still running 60 s after Escape"
-status=0
-wait "$pid" || status=$?
-pid=""
-[ $status -eq 0 ] || fail "exit status $status after Escape"
-! grep -qE "^Error:|Sanitizer|runtime error:" "$work/stderr" || fail "an error was reported"
+quit_with_escape
 echo "passed: held, jumped to rows 0, 8, 32, 544, 1200 and 1184 as the title showed, R reloaded, Escape ended it"

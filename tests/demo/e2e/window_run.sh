@@ -10,19 +10,7 @@ program=$(realpath "$1")
 run_dir=$(realpath "$2")
 shot=$(realpath -m "$3")
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/saltmarsh-e2e.XXXXXX")
-pid=""
-finish() {
-    [ -z "$pid" ] || kill -KILL "$pid" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap finish EXIT
-
-fail() {
-    echo "FAILED: $1" >&2
-    echo "--- standard error of the program:" >&2 && tail -n 40 "$work/stderr" >&2
-    exit 1
-}
+source "$(dirname "$0")/window_session.sh"
 
 # A window shows something once its mean brightness (0 to 1) is above this: llvmpipe's first
 # frames and an empty swap chain are black.
@@ -50,16 +38,5 @@ awk -v mean="$mean" -v min="$min_mean" 'BEGIN { exit !(mean > min) }' ||
 size=$(identify -format '%wx%h' "$shot")
 [ "$size" = 640x360 ] || fail "the window is $size, not the 640x360 asked for"
 
-xdotool windowfocus --sync "$window" key Escape
-
-for _ in $(seq 60); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 1
-done
-kill -0 "$pid" 2>/dev/null && fail "still running 60 s after Escape"
-status=0
-wait "$pid" || status=$?
-pid=""
-[ $status -eq 0 ] || fail "exit status $status after Escape"
-! grep -qE "^Error:|Sanitizer|runtime error:" "$work/stderr" || fail "an error was reported"
+quit_with_escape
 echo "passed: window $window showed the scene (mean brightness $mean, picture in $shot) and Escape ended it"
