@@ -167,7 +167,8 @@ TEST_F(Effects, JellyfishGlowsWhereItSwimsAndEachBellKeepsItsOwnTime)
     const std::vector<Color> after = ReadMainTarget();
     const int centre = (kSize / 2) * kSize + kSize / 2;
     EXPECT_GT(after[centre].Brightness(), 0.05f) << "the bell in front of the camera glows";
-    const auto clear = std::count_if(after.begin(), after.end(), [](const Color& c) { return c.Brightness() == 0; });
+    const auto clear =
+        std::count_if(after.begin(), after.end(), [](const Color& c) { return c.Brightness() == 0; });
     EXPECT_GT(clear, kSize * kSize / 2) << "most of the water around it stays clear";
 
     for (JellyFish* jelly : jellies)
