@@ -19,6 +19,16 @@
 
 namespace
 {
+// The bell's shader squeezes its rim, lifts its top and sways its arms by a few units; the
+// threads' shader widens them by up to 0.0012 of the distance (12 units at the far plane).
+constexpr float kBellMotionMargin = 10;
+constexpr float kThreadWidthMargin = 15;
+
+Vesk::Matrix4t<float> ViewProjection()
+{
+    return Vesk::sharedCamera.Projection() * Vesk::sharedCamera.View();
+}
+
 DX10Wrapper::DrawableScene* LoadBell(const char* programFile, BOOL depthTest)
 {
     auto* bell = new DX10Wrapper::DrawableScene(g_device, g_proxy->GetScene("Data/jelly/jelly.psg"),
@@ -50,6 +60,7 @@ void SetView(Drawable& pass, const Vesk::Matrix4t<float>& viewProj)
 JellyFish::JellyFish(int)
 {
     LoadThreads();
+    LoadBellBounds();
     body = LoadBell("Data/jelly/jelly.hlsl", FALSE);
     body2 = LoadBell("Data/jelly/jelly2.hlsl", TRUE);
 
@@ -81,28 +92,46 @@ void JellyFish::LoadThreads()
     motion.AttachThreads(vertices, indices, points);
 }
 
+void JellyFish::LoadBellBounds()
+{
+    Vesk::Managed<Vesk::Stream> stream(g_proxy->OpenFile("Data/jelly/jelly.psg"));
+    Vesk::Managed<Vesk::PsgScene> scene(Vesk::ReadPsg(stream.Get()));
+    Vesk::Array<Vertex> vertices;
+    ReadMeshPositions(*scene, vertices);
+    bellBounds = SphereAround(vertices.data, vertices.Count(), sizeof(Vertex));
+    bellBounds.radius += kBellMotionMargin;
+}
+
 void JellyFish::Draw()
 {
     motion.Update(GetSyncValue(kJellyTimeTrack, g_row), g_frameDelta);
     threadDrawable->mesh->SetVertexBuffer(0, motion.threadVertices.data, sizeof(Vertex),
                                           motion.threadVertices.Count());
     edgeFilter->BindTargets();
+    const ViewFrustum view(ViewProjection());
     for (int i = 0; i < JellyMotion::kPlacements; ++i)
-        DrawPlacement(motion.Placement(i));
+        DrawPlacement(motion.Placement(i), view);
 }
 
-void JellyFish::DrawPlacement(const Vesk::Matrix4t<float>& placement)
+void JellyFish::DrawPlacement(const Vesk::Matrix4t<float>& placement, const ViewFrustum& view)
 {
-    const Vesk::Matrix4t<float> viewProj = Vesk::sharedCamera.Projection() * Vesk::sharedCamera.View();
+    const Vesk::Matrix4t<float> viewProj = ViewProjection();
 
     // The thread vertices are in the world already: only the placement moves them.
-    SetView(*threadDrawable, viewProj);
-    threadDrawable->SetMatrix("World", placement.m);
-    threadDrawable->SetTexture("EnvMap", threadEnvMap->GetResourceView());
-    threadDrawable->Draw();
+    BoundingSphere threads = Transformed(placement, motion.threadBounds);
+    threads.radius += kThreadWidthMargin;
+    if (view.Touches(threads))
+    {
+        SetView(*threadDrawable, viewProj);
+        threadDrawable->SetMatrix("World", placement.m);
+        threadDrawable->SetTexture("EnvMap", threadEnvMap->GetResourceView());
+        threadDrawable->Draw();
+    }
 
     // Both bells come from one scene, so the first bell's node transform serves the second too.
     const Vesk::Matrix4t<float> bellWorld = placement * motion.world * body->nodes[0].transform;
+    if (!view.Touches(Transformed(bellWorld, bellBounds)))
+        return;
     const float bellTime = static_cast<float>(g_time - motion.params[3]);
     for (Drawable* bell : {body->nodes[0].drawable, body->nodes[0].drawable, body2->nodes[0].drawable})
     {

@@ -4,7 +4,8 @@
 //
 // The threads live in world space and step on the frame clock (0.016 s steps), not on the music:
 // frames without a Draw pause them. Everything is drawn into the edge filter's scene targets,
-// which stay bound afterwards.
+// which stay bound afterwards. A copy whose threads or bell lie wholly outside the view is not
+// drawn at all: it would not change a pixel.
 #pragma once
 
 #include "JellyMotion.h"
@@ -38,8 +39,10 @@ public:
     DX10Wrapper::Drawable* threadDrawable = nullptr;
     DX10Wrapper::Texture2D* bodyEnvMap = nullptr;
     DX10Wrapper::Texture2D* threadEnvMap = nullptr;
+    BoundingSphere bellBounds; // in the bell model's frame, with room for its pulse
 
 private:
     void LoadThreads();
-    void DrawPlacement(const Vesk::Matrix4t<float>& placement);
+    void LoadBellBounds();
+    void DrawPlacement(const Vesk::Matrix4t<float>& placement, const ViewFrustum& view);
 };

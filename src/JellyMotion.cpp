@@ -109,6 +109,7 @@ void JellyMotion::GatherThreads()
             threadVertices[i * n + k] = threads[i]->vertices[k];
     RebuildThreadNormals(threadVertices.data, threadVertices.Count(), threadIndices.data,
                          threadIndices.Count());
+    threadBounds = SphereAround(threadVertices.data, threadVertices.Count(), sizeof(ThreadVertex));
 }
 
 Vesk::Matrix4t<float> JellyMotion::Placement(int index) const

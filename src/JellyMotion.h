@@ -7,6 +7,7 @@
 #pragma once
 
 #include "Springs.h"
+#include "ViewFrustum.h"
 
 #include <Vesk/Matrix4.h>
 
@@ -67,6 +68,7 @@ public:
     int threadVertexCount = 0;                 // n, the vertices of one thread
     Vesk::Array<ThreadVertex> threadVertices;  // every thread's n vertices after each other
     Vesk::Array<unsigned short> threadIndices; // the mesh's triangles once per thread
+    BoundingSphere threadBounds;               // around every thread vertex, as gathered
 
 private:
     void Turn(float jellyTime);

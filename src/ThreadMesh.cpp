@@ -36,8 +36,7 @@ Vesk::Array<Vesk::Vector3t<float>> ParseAttachmentPoints(const Vesk::String& tex
     return points;
 }
 
-void ReadThreadMesh(Vesk::PsgScene& scene, Vesk::Array<ThreadVertex>& vertices,
-                    Vesk::Array<unsigned short>& indices)
+void ReadMeshPositions(Vesk::PsgScene& scene, Vesk::Array<ThreadVertex>& vertices)
 {
     if (scene.meshes.Count() == 0)
         Refuse("the scene holds no mesh");
@@ -50,8 +49,6 @@ void ReadThreadMesh(Vesk::PsgScene& scene, Vesk::Array<ThreadVertex>& vertices,
     if (position->offset < 0 || position->offset + 12 > stream.stride ||
         static_cast<long long>(stream.stride) * mesh.vertexCount > stream.size)
         Refuse("its positions lie outside its vertex stream");
-    if (!mesh.indices || mesh.indices->stride != 2 || mesh.indexCount * 2 > mesh.indices->size)
-        Refuse("it has no 16-bit indices");
 
     vertices.Reserve(mesh.vertexCount);
     for (int i = 0; i < mesh.vertexCount; ++i)
@@ -60,6 +57,15 @@ void ReadThreadMesh(Vesk::PsgScene& scene, Vesk::Array<ThreadVertex>& vertices,
         std::memcpy(&vertex.position, stream.data + i * stream.stride + position->offset, 12);
         vertices.Add(vertex);
     }
+}
+
+void ReadThreadMesh(Vesk::PsgScene& scene, Vesk::Array<ThreadVertex>& vertices,
+                    Vesk::Array<unsigned short>& indices)
+{
+    ReadMeshPositions(scene, vertices);
+    const Vesk::PsgMesh& mesh = *scene.meshes[0];
+    if (!mesh.indices || mesh.indices->stride != 2 || mesh.indexCount * 2 > mesh.indices->size)
+        Refuse("it has no 16-bit indices");
     indices.Reserve(mesh.indexCount);
     for (int i = 0; i < mesh.indexCount; ++i)
     {

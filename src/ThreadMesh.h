@@ -19,6 +19,10 @@ constexpr int kMaxIndexedVertices = 65536;
 // three is refused, as is any item that is not a number (an empty item between two spaces too).
 Vesk::Array<Vesk::Vector3t<float>> ParseAttachmentPoints(const Vesk::String& text);
 
+// The positions of a scene's first mesh (normals zeroed): what the jellyfish keeps of its models
+// on the CPU.
+void ReadMeshPositions(Vesk::PsgScene& scene, Vesk::Array<ThreadVertex>& vertices);
+
 // The first mesh of a thread scene: its positions (normals zeroed, the owner rebuilds them) and
 // its 16-bit triangle indices.
 void ReadThreadMesh(Vesk::PsgScene& scene, Vesk::Array<ThreadVertex>& vertices,

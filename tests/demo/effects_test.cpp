@@ -152,16 +152,20 @@ float VertexConstant(Drawable& pass, const char* name)
     return value;
 }
 
+// A level look along +X at the start of a jellyfish's path ("JellyTime" reads 0 without a sync
+// device), from 250 units away.
+void LookAt(const JellyFish& jelly)
+{
+    Vesk::sharedCamera.position = jelly.motion.SwimPosition(0) + Vesk::Vector3t<float>(-250, 0, 30);
+}
+
 TEST_F(Effects, JellyfishGlowsWhereItSwimsAndEachBellKeepsItsOwnTime)
 {
     JellyFish* jellies[3] = {new JellyFish(0), new JellyFish(0), new JellyFish(0)};
-    // Without a sync device "JellyTime" reads 0: each jellyfish is at the start of its path. Look
-    // at the first one from the side, level, along +X.
     g_time = 12.5;
     g_frameDelta = 1.0f / 30;
-    Vesk::sharedCamera.position = jellies[0]->motion.SwimPosition(0) + Vesk::Vector3t<float>(-250, 0, 30);
-    for (JellyFish* jelly : jellies)
-        jelly->Draw();
+    LookAt(*jellies[0]);
+    jellies[0]->Draw();
     edgeFilter->Compose();
 
     const std::vector<Color> after = ReadMainTarget();
@@ -173,6 +177,8 @@ TEST_F(Effects, JellyfishGlowsWhereItSwimsAndEachBellKeepsItsOwnTime)
 
     for (JellyFish* jelly : jellies)
     {
+        LookAt(*jelly);
+        jelly->Draw();
         const float expected = float(g_time - jelly->motion.params[3]);
         EXPECT_EQ(VertexConstant(*jelly->body->nodes[0].drawable, "Time"), expected);
         EXPECT_EQ(VertexConstant(*jelly->body2->nodes[0].drawable, "Time"), expected);
