@@ -15,7 +15,7 @@ Texture2D EnvMap;
 SamplerState S;
 
 static const float kWidthPerDistance = 0.0012;
-static const float3 kThreadColor = float3(0.55, 0.95, 1.0);
+static const float3 kThreadColor = float3(0.95, 0.78, 1.0);
 
 struct ThreadVertex
 {
@@ -53,9 +53,9 @@ SceneOutput psMain(ThreadVaryings i)
     float3 n = i.normal;
     float3 viewNormal = float3(dot(n, right), dot(n, up), dot(n, CameraDirection));
     float3 env = EnvMap.Sample(S, EnvCoord(viewNormal * 0.5)).rgb;
-    float fog = 1.0 - exp(-i.depth * kFogDensity * 0.6);
+    float fog = 1.0 - exp(-i.depth * kFogDensity * 0.4);
     SceneOutput o;
-    o.color = float4(lerp(kThreadColor * (0.7 + 0.5 * env), kWaterColor, fog), 1.0);
+    o.color = float4(lerp(kThreadColor * (0.8 + 0.4 * env), kWaterColor, fog), 1.0);
     // The open water's normal and depth: a thread a pixel wide would otherwise drown in outline.
     o.normal = float4(0, 0, 0, 1);
     return o;
