@@ -24,11 +24,6 @@ namespace
 constexpr float kBellMotionMargin = 10;
 constexpr float kThreadWidthMargin = 15;
 
-Vesk::Matrix4t<float> ViewProjection()
-{
-    return Vesk::sharedCamera.Projection() * Vesk::sharedCamera.View();
-}
-
 DX10Wrapper::DrawableScene* LoadBell(const char* programFile, BOOL depthTest)
 {
     auto* bell = new DX10Wrapper::DrawableScene(g_device, g_proxy->GetScene("Data/jelly/jelly.psg"),
@@ -108,15 +103,15 @@ void JellyFish::Draw()
     threadDrawable->mesh->SetVertexBuffer(0, motion.threadVertices.data, sizeof(Vertex),
                                           motion.threadVertices.Count());
     edgeFilter->BindTargets();
-    const ViewFrustum view(ViewProjection());
+    const Vesk::Matrix4t<float> viewProj = Vesk::sharedCamera.Projection() * Vesk::sharedCamera.View();
+    const ViewFrustum view(viewProj);
     for (int i = 0; i < JellyMotion::kPlacements; ++i)
-        DrawPlacement(motion.Placement(i), view);
+        DrawPlacement(motion.Placement(i), viewProj, view);
 }
 
-void JellyFish::DrawPlacement(const Vesk::Matrix4t<float>& placement, const ViewFrustum& view)
+void JellyFish::DrawPlacement(const Vesk::Matrix4t<float>& placement, const Vesk::Matrix4t<float>& viewProj,
+                              const ViewFrustum& view)
 {
-    const Vesk::Matrix4t<float> viewProj = ViewProjection();
-
     // The thread vertices are in the world already: only the placement moves them.
     BoundingSphere threads = Transformed(placement, motion.threadBounds);
     threads.radius += kThreadWidthMargin;

@@ -44,5 +44,6 @@ public:
 private:
     void LoadThreads();
     void LoadBellBounds();
-    void DrawPlacement(const Vesk::Matrix4t<float>& placement, const ViewFrustum& view);
+    void DrawPlacement(const Vesk::Matrix4t<float>& placement, const Vesk::Matrix4t<float>& viewProj,
+                       const ViewFrustum& view);
 };
