@@ -1,6 +1,7 @@
 #include "Director.h"
 
 #include "EdgeFilter.h"
+#include "JellyFish.h"
 #include "PostProcess.h"
 #include "SharedStates.h"
 #include "SkyDome.h"
@@ -23,6 +24,8 @@ Director::Director() : timeline(ReadTrack)
     edgeFilter = new EdgeFilter(g_renderWidth, g_renderHeight);
     skyDome = new SkyDome();
     postProcess = std::make_unique<PostProcess>();
+    for (JellyFish*& jelly : jellyfish)
+        jelly = new JellyFish(0);
 }
 
 Director::~Director() = default;
@@ -68,6 +71,9 @@ void Director::Carry(const Demo::TimelineStep& step)
         break;
     case Demo::TimelineStep::DrawSkyDome:
         skyDome->Draw();
+        break;
+    case Demo::TimelineStep::DrawJellyfish:
+        jellyfish[step.index]->Draw();
         break;
     default:
         break;

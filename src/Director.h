@@ -10,6 +10,7 @@
 
 class SkyDome;
 class PostProcess;
+class JellyFish;
 
 class Director
 {
@@ -40,4 +41,5 @@ private:
     Demo::Timeline timeline;
     SkyDome* skyDome = nullptr;
     std::unique_ptr<PostProcess> postProcess;
+    JellyFish* jellyfish[3] = {};
 };

@@ -2,6 +2,7 @@
 // built archive) and read back: outlines around a model, the dome behind it, the picture in the
 // letterbox.
 #include "EdgeFilter.h"
+#include "JellyFish.h"
 #include "PostProcess.h"
 #include "Radar.h"
 #include "SharedStates.h"
@@ -10,6 +11,7 @@
 #include "System/Globals.h"
 #include "System/RenderTarget2D.h"
 
+#include "DX10Wrapper/DrawableScene.h"
 #include "DX10Wrapper/GraphicsDevice.h"
 #include "DX10Wrapper/Proxy.h"
 #include "DX10Wrapper/Scene.h"
@@ -156,6 +158,51 @@ TEST_F(Effects, WithoutComposeNothingOfTheSceneTargetsArrives)
     DrawFish();
     for (const Color& c : ReadMainTarget())
         ASSERT_EQ(c.Brightness(), 0.0f);
+}
+
+// A constant as the vertex stage of a pass receives it.
+float VertexConstant(Drawable& pass, const char* name)
+{
+    DX10Wrapper::ShaderConstantBuffers& constants = *pass.vertexConstants;
+    DX10Wrapper::ShaderConstantBuffers::Loc loc;
+    EXPECT_TRUE(constants.locations.TryGetValue(name, loc)) << name;
+    float value = 0;
+    std::memcpy(&value, constants.shadows[loc.buffer].Data() + loc.offset, sizeof value);
+    return value;
+}
+
+// A level look along +X at the start of a jellyfish's path ("JellyTime" reads 0 without a sync
+// device), from 250 units away.
+void LookAt(const JellyFish& jelly)
+{
+    Vesk::sharedCamera.position = jelly.motion.SwimPosition(0) + Vesk::Vector3t<float>(-250, 0, 30);
+}
+
+TEST_F(Effects, JellyfishGlowsWhereItSwimsAndEachBellKeepsItsOwnTime)
+{
+    JellyFish* jellies[3] = {new JellyFish(0), new JellyFish(0), new JellyFish(0)};
+    g_time = 12.5;
+    g_frameDelta = 1.0f / 30;
+    LookAt(*jellies[0]);
+    jellies[0]->Draw();
+    edgeFilter->Compose();
+
+    const std::vector<Color> after = ReadMainTarget();
+    const int centre = (kSize / 2) * kSize + kSize / 2;
+    EXPECT_GT(after[centre].Brightness(), 0.05f) << "the bell in front of the camera glows";
+    const auto clear =
+        std::count_if(after.begin(), after.end(), [](const Color& c) { return c.Brightness() == 0; });
+    EXPECT_GT(clear, kSize * kSize / 2) << "most of the water around it stays clear";
+
+    for (JellyFish* jelly : jellies)
+    {
+        LookAt(*jelly);
+        jelly->Draw();
+        const float expected = float(g_time - jelly->motion.params[3]);
+        EXPECT_EQ(VertexConstant(*jelly->body->nodes[0].drawable, "Time"), expected);
+        EXPECT_EQ(VertexConstant(*jelly->body2->nodes[0].drawable, "Time"), expected);
+    }
+    EXPECT_NE(jellies[0]->motion.params[3], jellies[1]->motion.params[3]);
 }
 
 TEST_F(Effects, PostProcessingFillsOnlyTheLetterbox)
