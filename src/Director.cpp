@@ -1,9 +1,11 @@
 #include "Director.h"
 
 #include "EdgeFilter.h"
+#include "GrowingPlant.h"
 #include "PostProcess.h"
 #include "SharedStates.h"
 #include "SkyDome.h"
+#include "Squid.h"
 #include "System/Globals.h"
 #include "System/RenderTarget2D.h"
 
@@ -22,7 +24,9 @@ Director::Director() : timeline(ReadTrack)
     CreateSharedStates(g_device->GetDevice());
     edgeFilter = new EdgeFilter(g_renderWidth, g_renderHeight);
     skyDome = new SkyDome();
+    squid = std::make_unique<Squid>();
     postProcess = std::make_unique<PostProcess>();
+    plant = std::make_unique<GrowingPlant>();
 }
 
 Director::~Director() = default;
@@ -68,6 +72,12 @@ void Director::Carry(const Demo::TimelineStep& step)
         break;
     case Demo::TimelineStep::DrawSkyDome:
         skyDome->Draw();
+        break;
+    case Demo::TimelineStep::DrawSquid:
+        squid->Draw();
+        break;
+    case Demo::TimelineStep::DrawPlant:
+        plant->Draw();
         break;
     default:
         break;

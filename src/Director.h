@@ -9,7 +9,9 @@
 #include <memory>
 
 class SkyDome;
+class Squid;
 class PostProcess;
+class GrowingPlant;
 
 class Director
 {
@@ -31,5 +33,7 @@ private:
     Demo::CameraTracker camera;
     Demo::Timeline timeline;
     SkyDome* skyDome = nullptr;
+    std::unique_ptr<Squid> squid;
     std::unique_ptr<PostProcess> postProcess;
+    std::unique_ptr<GrowingPlant> plant;
 };
