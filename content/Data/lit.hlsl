@@ -43,6 +43,6 @@ SceneOutput ShadeLit(float3 albedo, float3 worldNormal, float3 worldPosition, fl
     float3 viewNormal = normalize(ToView(worldNormal));
     float3 env = EnvMap.Sample(S, EnvCoord(viewNormal)).rgb;
     float rim = pow(1.0 - saturate(abs(viewNormal.z)), 3.0) * rimStrength;
-    float3 color = albedo * (0.45 + 0.75 * env + Lamp(worldNormal)) + rim * float3(0.45, 0.75, 0.8);
+    float3 color = albedo * (0.3 + 0.7 * env + Lamp(worldNormal)) + rim * float3(0.35, 0.6, 0.65);
     return Shade(color, worldNormal, viewNormal, ViewDepth(worldPosition));
 }

@@ -43,6 +43,8 @@ static const float kUnrollTime = 0.45;   // birth-time units a segment takes to 
 static const float kFreshTime = 1.2;     // how long new growth keeps its glow
 static const float kBeatsPerSecond = 160.0 / 60.0;
 static const float kSwayPerHeight = 0.35;
+static const float kGirth = 6.0;
+static const float kLeafReach = 4.0;
 
 float2 Current(float2 place)
 {
@@ -71,9 +73,14 @@ VSOut vsMain(VSIn i)
     float beat = frac(Time * kBeatsPerSecond - i.birth * 0.35);
     float swell = 1.0 + Pulse * 0.9 * exp(-beat * 5.0);
 
+    // The models are drawn fuller than their frames' scale, so that the plant reads at the distance
+    // the camera circles it: the thinner the branch, the more (leaves also grow longer).
+    float thickness = length(i.transform0.xyz); // 1 on the trunk, smaller at every depth out
+    float girth = kGirth / sqrt(thickness);
+    float reach = lerp(1.0, kLeafReach, saturate((0.3 - thickness) * 8.0));
     float3 local = i.position;
-    local.x *= unroll;
-    local.yz *= unroll * swell;
+    local.x *= unroll * reach;
+    local.yz *= unroll * swell * girth;
 
     float4 placed = mul(World, mul(instance, float4(local, 1.0)));
     float3 world = Bend(placed.xyz);
@@ -83,7 +90,7 @@ VSOut vsMain(VSIn i)
     o.worldPosition = world;
     o.normal = mul((float3x3)World, mul((float3x3)instance, i.normal));
     o.along = i.uv.y;
-    o.thickness = length(i.transform0.xyz); // 1 on the trunk, smaller on every depth out
+    o.thickness = thickness;
     o.fresh = saturate(1.0 - (GrowTime - i.birth) / kFreshTime) * step(0.001, unroll);
     return o;
 }
@@ -91,9 +98,11 @@ VSOut vsMain(VSIn i)
 SceneOutput psMain(VSOut i)
 {
     float leafiness = saturate((0.75 - i.thickness) * 1.8);
-    float3 trunk = lerp(float3(0.30, 0.24, 0.14), float3(0.36, 0.42, 0.18), i.along);
-    float3 leaf = lerp(float3(0.18, 0.55, 0.35), float3(0.45, 0.80, 0.40), i.along);
+    float3 trunk = lerp(float3(0.55, 0.42, 0.26), float3(0.60, 0.62, 0.32), i.along);
+    float3 leaf = lerp(float3(0.30, 0.80, 0.50), float3(0.70, 0.95, 0.55), i.along);
     float3 albedo = lerp(trunk, leaf, leafiness);
-    albedo = lerp(albedo, float3(1.0, 0.95, 0.55), i.fresh * 0.85);
-    return ShadeLit(albedo, normalize(i.normal), i.worldPosition, 0.35 + 0.5 * i.fresh);
+    SceneOutput o = ShadeLit(albedo, normalize(i.normal), i.worldPosition, 0.35);
+    // New growth glows through the water.
+    o.color.rgb += i.fresh * float3(0.55, 0.75, 0.35);
+    return o;
 }

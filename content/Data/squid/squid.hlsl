@@ -44,6 +44,9 @@ VSOut vsMain(VSIn i)
     // Arms trail behind the head and curl slowly, more towards their tips.
     float along = saturate((i.texCoord.y - kArmsStart) / (1.0 - kArmsStart));
     float3 position = i.position;
+    // The mantle breathes as it jets water out.
+    float mantle = 1.0 - saturate((i.texCoord.y - 0.45) * 8.0);
+    position.xy *= 1.0 + mantle * 0.1 * sin(Time * 3.5 - i.texCoord.y * 6.0);
     position.xy += along * along * 1.2 * float2(sin(Time * 2.1 + segment * 0.02), cos(Time * 1.7 + segment * 0.017));
 
     VSOut o;
@@ -65,8 +68,13 @@ SceneOutput psMain(VSOut i)
     float3 bump = NormalMap.Sample(S, i.uv).xyz * 2.0 - 1.0;
     float3 worldNormal = normalize(bump.x * t + bump.y * b + bump.z * n);
 
-    float spots = smoothstep(0.55, 0.8, NormalMap.Sample(S, i.uv * 0.37 + 0.21).r);
-    float back = saturate(i.back * 0.6 + 0.5);
-    float3 skin = lerp(float3(0.95, 0.55, 0.45), float3(0.55, 0.12, 0.16), spots * back);
+    // Chromatophores: dark red spots, dense on the back, sparse on the belly.
+    float2 grid = i.uv * float2(3.0, 1.5);
+    float2 id = floor(grid);
+    float random = frac(sin(dot(id, float2(12.9898, 78.233))) * 43758.5453);
+    float2 cell = frac(grid) - 0.5 - (random - 0.5) * 0.3;
+    float spots = (1.0 - smoothstep(0.08, 0.1 + 0.25 * random, length(cell))) * step(0.3, random);
+    float back = saturate(i.back * 0.5 + 0.5);
+    float3 skin = lerp(float3(0.85, 0.42, 0.36), float3(0.45, 0.06, 0.10), spots * (0.3 + 0.7 * back));
     return ShadeLit(skin, worldNormal, i.worldPosition, 0.6);
 }
