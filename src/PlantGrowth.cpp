@@ -25,6 +25,10 @@ constexpr float kSegmentLength = 2.0f;
 constexpr float kFirstSegmentLength = 4.0f;
 constexpr float kFirstSegmentTurn = 2.0f; // radians away from the parent's frame
 
+// Doubling the X turn of a segment that heads steeply down never lifts it: past this many tries the
+// angle would overflow to infinity and the frame (with every branch off it) turn to NaN.
+constexpr int kFloorTries = 24;
+
 // Moves a random turn at least one base angle away from zero, keeping its sign.
 float AwayFromZero(float angle, float base)
 {
@@ -43,6 +47,22 @@ Matrix PlantGrowth::StepTransform(const Matrix& previous, float ax, float ay, fl
 {
     return previous * Matrix::Rotation(1, 0, 0, ax) * Matrix::Rotation(0, 1, 0, ay) *
            Matrix::Rotation(0, 0, 1, az) * Matrix::Translation(length, 0, 0);
+}
+
+// Turns the step further about X (doubling the angle each try) until it no longer dips below the
+// floor. A segment that no turn lifts keeps the try that came closest to the floor.
+Matrix PlantGrowth::StepAboveFloor(const Matrix& previous, Vesk::Vector3t<float> turn, float length)
+{
+    Matrix best;
+    for (int attempt = 0; attempt < kFloorTries; ++attempt, turn.x *= 2)
+    {
+        const Matrix p = StepTransform(previous, turn.x, turn.y, turn.z, length);
+        if (!(p.m[14] < 0))
+            return p;
+        if (attempt == 0 || p.m[14] > best.m[14])
+            best = p;
+    }
+    return best;
 }
 
 void PlantGrowth::GrowSegments(int depth, const Matrix& start, float startTime, int count,
@@ -65,14 +85,7 @@ void PlantGrowth::GrowSegments(int depth, const Matrix& start, float startTime, 
             turn = turn.Normalized() * kFirstSegmentTurn;
             length = kFirstSegmentLength + float(std::min(depth, 0));
         }
-        // Turning further about X until the segment no longer dips below the floor.
-        Matrix p;
-        do
-        {
-            p = StepTransform(m, turn.x, turn.y, turn.z, length);
-            turn.x *= 2;
-        } while (p.m[14] < 0);
-        m = p;
+        m = StepAboveFloor(m, turn, length);
         t = float(t + dt);
         list.Add(KeyMeta{m, t, depth});
     }

@@ -7,6 +7,7 @@
 
 #include <Vesk/Array.h>
 #include <Vesk/Matrix4.h>
+#include <Vesk/Vector3.h>
 
 #include <array>
 #include <cstdint>
@@ -59,6 +60,8 @@ public:
                                                float az, float length);
 
 private:
+    static Vesk::Matrix4t<float> StepAboveFloor(const Vesk::Matrix4t<float>& previous,
+                                                Vesk::Vector3t<float> turn, float length);
     float NextSignedUnit();
 
     RandomSource next;
