@@ -40,6 +40,8 @@ float Lamp(float3 worldNormal)
 // seen through water does.
 SceneOutput ShadeLit(float3 albedo, float3 worldNormal, float3 worldPosition, float rimStrength)
 {
+    // Thin parts (leaves, fins) are seen from both sides: light the side that faces the viewer.
+    worldNormal = dot(worldNormal, worldPosition - CameraPosition) > 0 ? -worldNormal : worldNormal;
     float3 viewNormal = normalize(ToView(worldNormal));
     float3 env = EnvMap.Sample(S, EnvCoord(viewNormal)).rgb;
     float rim = pow(1.0 - saturate(abs(viewNormal.z)), 3.0) * rimStrength;

@@ -43,7 +43,7 @@ static const float kUnrollTime = 0.45;   // birth-time units a segment takes to 
 static const float kFreshTime = 1.2;     // how long new growth keeps its glow
 static const float kBeatsPerSecond = 160.0 / 60.0;
 static const float kSwayPerHeight = 0.35;
-static const float kGirth = 6.0;
+static const float kGirth = 5.0;
 static const float kLeafReach = 4.0;
 
 float2 Current(float2 place)
@@ -80,7 +80,9 @@ VSOut vsMain(VSIn i)
     float reach = lerp(1.0, kLeafReach, saturate((0.3 - thickness) * 8.0));
     float3 local = i.position;
     local.x *= unroll * reach;
-    local.yz *= unroll * swell * girth;
+    // Each piece is thicker at its root than at its tip, so it sheathes the end of the one before
+    // and a bend shows a joint instead of a gap.
+    local.yz *= unroll * swell * girth * (1.15 - 0.3 * i.uv.y);
 
     float4 placed = mul(World, mul(instance, float4(local, 1.0)));
     float3 world = Bend(placed.xyz);
