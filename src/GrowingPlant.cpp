@@ -1,6 +1,7 @@
 #include "GrowingPlant.h"
 
 #include "EdgeFilter.h"
+#include "LitCamera.h"
 #include "PlantGrowth.h"
 #include "SharedStates.h"
 #include "System/Globals.h"
@@ -11,7 +12,6 @@
 #include "DX10Wrapper/Scene.h"
 #include "DX10Wrapper/Texture2D.h"
 
-#include <Vesk/Camera.h>
 #include <Vesk/SharedRandom.h>
 #include <sync/SyncValue.h>
 
@@ -68,8 +68,6 @@ GrowingPlant::GrowingPlant()
 void GrowingPlant::Draw()
 {
     edgeFilter->BindTargets();
-    const Vesk::Vector3t<float> forward = Vesk::sharedCamera.Forward();
-    const Vesk::Matrix4t<float> viewProj = Vesk::sharedCamera.Projection() * Vesk::sharedCamera.View();
     const float grow = GetSyncValue(kGrowTrack, g_row);
     const float twist = GetSyncValue(kTwistTrack, g_row);
     const float pulse = GetSyncValue(kPulseTrack, g_row);
@@ -79,12 +77,7 @@ void GrowingPlant::Draw()
         Drawable& pass = *node.drawable;
         pass.SetTexture("DispMap", dispMap->GetResourceView());
         pass.SetTexture("EnvMap", envMap->GetResourceView());
-        pass.SetVector3("CameraPosition", &Vesk::sharedCamera.position.x);
-        pass.SetVector3("CameraDirection", &forward.x);
-        pass.SetVector3("LightPosition", &lightPosition.x);
-        pass.SetVector3("LightDirection", &lightDirection.x);
-        pass.SetFloat("LightFalloff", lightFalloff);
-        pass.SetMatrix("ViewProj", viewProj.m);
+        SetCameraAndLight(pass);
         pass.SetMatrix("World", node.transform.m);
         pass.SetFloat("GrowTime", grow);
         pass.SetFloat("Twist", twist);

@@ -1,6 +1,7 @@
 #include "Squid.h"
 
 #include "EdgeFilter.h"
+#include "LitCamera.h"
 #include "SharedStates.h"
 #include "SquidSegments.h"
 #include "System/Globals.h"
@@ -11,7 +12,6 @@
 #include "DX10Wrapper/Proxy.h"
 #include "DX10Wrapper/Texture2D.h"
 
-#include <Vesk/Camera.h>
 #include <Vesk/Exception.h>
 
 namespace
@@ -81,15 +81,8 @@ void Squid::Draw()
     FillTransforms();
     edgeFilter->BindTargets();
 
-    const Vesk::Vector3t<float> forward = Vesk::sharedCamera.Forward();
-    const Vesk::Matrix4t<float> viewProj = Vesk::sharedCamera.Projection() * Vesk::sharedCamera.View();
     Drawable& pass = *scene->nodes[0].drawable;
-    pass.SetVector3("CameraPosition", &Vesk::sharedCamera.position.x);
-    pass.SetVector3("CameraDirection", &forward.x);
-    pass.SetVector3("LightPosition", &lightPosition.x);
-    pass.SetVector3("LightDirection", &lightDirection.x);
-    pass.SetFloat("LightFalloff", lightFalloff);
-    pass.SetMatrix("ViewProj", viewProj.m);
+    SetCameraAndLight(pass);
     pass.SetFloat("Time", float(g_time));
     pass.SetTexture("Transform0", transformViews[0]);
     pass.SetTexture("Transform1", transformViews[1]);
