@@ -45,6 +45,7 @@ static const float kBeatsPerSecond = 160.0 / 60.0;
 static const float kSwayPerHeight = 0.35;
 static const float kGirth = 5.0;
 static const float kLeafReach = 4.0;
+static const float kFlatten = 0.6;
 
 float2 Current(float2 place)
 {
@@ -106,5 +107,9 @@ SceneOutput psMain(VSOut i)
     SceneOutput o = ShadeLit(albedo, normalize(i.normal), i.worldPosition, 0.35);
     // New growth glows through the water.
     o.color.rgb += i.fresh * float3(0.55, 0.75, 0.35);
+    // Branches are a few pixels wide from where the camera circles: turned towards the viewer in the
+    // normal target, they keep their outlines without turning to solid ink inside.
+    float3 viewNormal = o.normal.xyz * 2.0 - 1.0;
+    o.normal.xyz = normalize(lerp(viewNormal, float3(0.0, 0.0, -1.0), kFlatten)) * 0.5 + 0.5;
     return o;
 }
