@@ -21,7 +21,7 @@ namespace
 namespace fs = std::filesystem;
 
 constexpr double kMinimumPsnr = 30.0;
-const int kRows[] = {100, 600, 1200, 2200, 2500, 2848, 3000, 3400, 4300};
+const int kRows[] = {100, 600, 1200, 2200, 2730, 2848, 3000, 3450, 4300};
 
 struct Picture
 {
