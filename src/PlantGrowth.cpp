@@ -4,6 +4,7 @@
 #include <Vesk/Vector3.h>
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace Demo
@@ -24,10 +25,6 @@ constexpr float kBranchAngles[kPlantDepths][3] = {
 constexpr float kSegmentLength = 2.0f;
 constexpr float kFirstSegmentLength = 4.0f;
 constexpr float kFirstSegmentTurn = 2.0f; // radians away from the parent's frame
-
-// Doubling the X turn of a segment that heads steeply down never lifts it: past this many tries the
-// angle would overflow to infinity and the frame (with every branch off it) turn to NaN.
-constexpr int kFloorTries = 24;
 
 // Moves a random turn at least one base angle away from zero, keeping its sign.
 float AwayFromZero(float angle, float base)
@@ -50,16 +47,18 @@ Matrix PlantGrowth::StepTransform(const Matrix& previous, float ax, float ay, fl
 }
 
 // Turns the step further about X (doubling the angle each try) until it no longer dips below the
-// floor. A segment that no turn lifts keeps the try that came closest to the floor.
+// floor. No X turn lifts a segment that heads steeply down: doubling on, the angle would overflow
+// to infinity and the frame (with every branch off it) turn to NaN, so such a segment keeps the
+// try that came closest to the floor.
 Matrix PlantGrowth::StepAboveFloor(const Matrix& previous, Vesk::Vector3t<float> turn, float length)
 {
     Matrix best;
-    for (int attempt = 0; attempt < kFloorTries; ++attempt, turn.x *= 2)
+    for (bool first = true; std::isfinite(turn.x); first = false, turn.x *= 2)
     {
         const Matrix p = StepTransform(previous, turn.x, turn.y, turn.z, length);
         if (!(p.m[14] < 0))
             return p;
-        if (attempt == 0 || p.m[14] > best.m[14])
+        if (first || p.m[14] > best.m[14])
             best = p;
     }
     return best;
