@@ -75,6 +75,6 @@ SceneOutput psMain(VSOut i)
     float2 cell = frac(grid) - 0.5 - (random - 0.5) * 0.3;
     float spots = (1.0 - smoothstep(0.08, 0.1 + 0.25 * random, length(cell))) * step(0.3, random);
     float back = saturate(i.back * 0.5 + 0.5);
-    float3 skin = lerp(float3(0.85, 0.42, 0.36), float3(0.45, 0.06, 0.10), spots * (0.3 + 0.7 * back));
+    float3 skin = lerp(float3(0.95, 0.45, 0.32), float3(0.50, 0.05, 0.08), spots * (0.3 + 0.7 * back));
     return ShadeLit(skin, worldNormal, i.worldPosition, 0.6);
 }
