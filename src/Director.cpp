@@ -1,10 +1,12 @@
 #include "Director.h"
 
 #include "EdgeFilter.h"
+#include "GrowingPlant.h"
 #include "JellyFish.h"
 #include "PostProcess.h"
 #include "SharedStates.h"
 #include "SkyDome.h"
+#include "Squid.h"
 #include "System/Globals.h"
 #include "System/RenderTarget2D.h"
 
@@ -23,7 +25,9 @@ Director::Director() : timeline(ReadTrack)
     CreateSharedStates(g_device->GetDevice());
     edgeFilter = new EdgeFilter(g_renderWidth, g_renderHeight);
     skyDome = new SkyDome();
+    squid = std::make_unique<Squid>();
     postProcess = std::make_unique<PostProcess>();
+    plant = std::make_unique<GrowingPlant>();
     for (JellyFish*& jelly : jellyfish)
         jelly = new JellyFish(0);
 }
@@ -74,6 +78,12 @@ void Director::Carry(const Demo::TimelineStep& step)
         break;
     case Demo::TimelineStep::DrawJellyfish:
         jellyfish[step.index]->Draw();
+        break;
+    case Demo::TimelineStep::DrawSquid:
+        squid->Draw();
+        break;
+    case Demo::TimelineStep::DrawPlant:
+        plant->Draw();
         break;
     default:
         break;

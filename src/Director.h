@@ -9,8 +9,10 @@
 #include <memory>
 
 class SkyDome;
+class Squid;
 class PostProcess;
 class JellyFish;
+class GrowingPlant;
 
 class Director
 {
@@ -40,6 +42,8 @@ private:
     Demo::CameraTracker camera;
     Demo::Timeline timeline;
     SkyDome* skyDome = nullptr;
+    std::unique_ptr<Squid> squid;
     std::unique_ptr<PostProcess> postProcess;
+    std::unique_ptr<GrowingPlant> plant;
     JellyFish* jellyfish[3] = {};
 };

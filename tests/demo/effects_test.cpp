@@ -7,6 +7,8 @@
 #include "Radar.h"
 #include "SharedStates.h"
 #include "SkyDome.h"
+#include "Squid.h"
+#include "SquidSegments.h"
 #include "System/FrameGrabber.h"
 #include "System/Globals.h"
 #include "System/RenderTarget2D.h"
@@ -367,5 +369,58 @@ TEST_F(RadarOverlay, TheScopeShowsThePictureWhereTheLetterboxPutsIt)
     EXPECT_GT(shown(kSize / 2), 10) << "the band in the middle of the screen";
     const int outsideBandOnScreen = kSize / 2 + 4; // 0.047 below the middle: inside the band's picture rows
     EXPECT_LT(shown(outsideBandOnScreen), 3) << "the band where it would be without the letterbox";
+}
+
+// Three small crossed squares, every vertex naming one squid segment, in the squid's vertex layout.
+DX10Wrapper::Mesh* SegmentMarker(float segment)
+{
+    std::vector<float> vertices;
+    auto corner = [&](float x, float y, float z)
+    {
+        const float v[12] = {x, y, z, 0, 0, 1, 1, 0, 0, 0.5f, 0.5f, segment};
+        vertices.insert(vertices.end(), v, v + 12);
+    };
+    for (int plane = 0; plane < 3; ++plane)
+        for (const auto& [a, b] : {std::pair{-1, -1}, {1, -1}, {1, 1}, {-1, -1}, {1, 1}, {-1, 1}})
+        {
+            float p[3] = {0, 0, 0};
+            p[plane] = 0.5f * a;
+            p[(plane + 1) % 3] = 0.5f * b;
+            corner(p[0], p[1], p[2]);
+        }
+    auto* mesh = new DX10Wrapper::Mesh(g_device);
+    const char* semantics[4] = {"Position", "Normal", "Tangent", "TexCoord"};
+    for (int k = 0; k < 4; ++k)
+        mesh->AddVertexElement(semantics[k], 0, DXGI_FORMAT_R32G32B32_FLOAT, 0, 12 * k);
+    mesh->SetVertexBuffer(0, vertices.data(), 48, int(vertices.size() / 12));
+    return mesh;
+}
+
+// The squid's program moves a vertex by the matrix of the segment its mesh names: a marker on
+// segment 700 shows where that matrix puts it (the middle of a camera aimed there), not where the
+// head or any other segment is.
+TEST_F(Effects, ASquidVertexLandsWhereItsSegmentMatrixPutsIt)
+{
+    g_row = 2100.0;
+    g_time = g_row * 3.0 / 64.0;
+    const int segment = 700;
+    const Vesk::Matrix4t<float> m = Demo::SquidSegmentMatrix(segment, g_row, g_time);
+    Vesk::sharedCamera.position =
+        Vesk::Vector3t<float>(m.m[12] - 12.0f, m.m[13], m.m[14]); // looking along +X
+
+    Squid squid;
+    Drawable& pass = *squid.scene->nodes[0].drawable;
+    pass.mesh = SegmentMarker(float(segment));
+    squid.Draw();
+    edgeFilter->Compose();
+
+    const std::vector<Color> pixels = ReadMainTarget();
+    auto at = [&](int x, int y) { return pixels[y * kSize + x].Brightness(); };
+    EXPECT_GT(at(kSize / 2, kSize / 2), 0.05f) << "the marker sits at the segment's origin";
+    int lit = 0;
+    for (const Color& c : pixels)
+        lit += c.Brightness() > 0;
+    EXPECT_LT(lit, kSize * kSize / 8) << "and nowhere else";
+    EXPECT_EQ(at(2, 2) + at(kSize - 3, kSize - 3), 0.0f);
 }
 } // namespace
