@@ -1,7 +1,9 @@
 #include "Director.h"
 
 #include "EdgeFilter.h"
+#include "Fishies.h"
 #include "PostProcess.h"
+#include "SeaModels.h"
 #include "SharedStates.h"
 #include "SkyDome.h"
 #include "System/Globals.h"
@@ -22,6 +24,8 @@ Director::Director() : timeline(ReadTrack)
     CreateSharedStates(g_device->GetDevice());
     edgeFilter = new EdgeFilter(g_renderWidth, g_renderHeight);
     skyDome = new SkyDome();
+    seaModels = new SeaModels();
+    fishies = new Demo::Fishies();
     postProcess = std::make_unique<PostProcess>();
 }
 
@@ -61,8 +65,33 @@ bool Director::Draw()
 // here as they join; until then their steps draw nothing.
 void Director::Carry(const Demo::TimelineStep& step)
 {
+    const auto& v = step.vector;
     switch (step.kind)
     {
+    case Demo::TimelineStep::DrawWeedField:
+        seaModels->DrawWeedField();
+        break;
+    case Demo::TimelineStep::DrawTiles:
+        seaModels->DrawTiles(step.value);
+        break;
+    case Demo::TimelineStep::DrawCrash:
+        seaModels->DrawCrash();
+        break;
+    case Demo::TimelineStep::DrawSjefen:
+        seaModels->DrawSjefen();
+        break;
+    case Demo::TimelineStep::DrawSquidland:
+        seaModels->DrawSquidland();
+        break;
+    case Demo::TimelineStep::SwimTowards:
+        fishies->SwimTowards(v[0], v[1], v[2]);
+        break;
+    case Demo::TimelineStep::MoveFish:
+        fishies->MoveAll(v[0], v[1], v[2]);
+        break;
+    case Demo::TimelineStep::SetFishClock:
+        fishies->simTime = step.time;
+        break;
     case Demo::TimelineStep::Compose:
         edgeFilter->Compose();
         break;

@@ -10,6 +10,11 @@
 
 class SkyDome;
 class PostProcess;
+class SeaModels;
+namespace Demo
+{
+class Fishies;
+}
 
 class Director
 {
@@ -31,5 +36,7 @@ private:
     Demo::CameraTracker camera;
     Demo::Timeline timeline;
     SkyDome* skyDome = nullptr;
+    SeaModels* seaModels = nullptr;
+    Demo::Fishies* fishies = nullptr;
     std::unique_ptr<PostProcess> postProcess;
 };
