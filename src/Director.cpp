@@ -2,6 +2,7 @@
 
 #include "EdgeFilter.h"
 #include "Fishies.h"
+#include "JellyFish.h"
 #include "PostProcess.h"
 #include "SeaModels.h"
 #include "SharedStates.h"
@@ -27,6 +28,8 @@ Director::Director() : timeline(ReadTrack)
     seaModels = new SeaModels();
     fishies = new Demo::Fishies();
     postProcess = std::make_unique<PostProcess>();
+    for (JellyFish*& jelly : jellyfish)
+        jelly = new JellyFish(0);
 }
 
 Director::~Director() = default;
@@ -98,6 +101,9 @@ void Director::Carry(const Demo::TimelineStep& step)
     case Demo::TimelineStep::DrawSkyDome:
         skyDome->Draw();
         break;
+    case Demo::TimelineStep::DrawJellyfish:
+        jellyfish[step.index]->Draw();
+        break;
     default:
         break;
     }
@@ -107,7 +113,12 @@ void Director::Rewind() { timeline = Demo::Timeline(ReadTrack); }
 
 void Director::MoveCamera()
 {
-    const Demo::CameraTracker::Values v = camera.Evaluate(g_row);
+    PlaceCamera(g_row);
+}
+
+void Director::PlaceCamera(double row)
+{
+    const Demo::CameraTracker::Values v = camera.Evaluate(row);
     Vesk::sharedCamera.position = Vesk::Vector3t<float>(v[0], v[1], v[2]);
     Vesk::sharedCamera.yaw = v[3];
     Vesk::sharedCamera.pitch = v[4];

@@ -10,6 +10,7 @@
 
 class SkyDome;
 class PostProcess;
+class JellyFish;
 class SeaModels;
 namespace Demo
 {
@@ -29,6 +30,10 @@ public:
     // Starts the timeline again from the top, its one-shot triggers re-armed (for --loop).
     void Rewind();
 
+    // Puts the camera where the path has it at the row, as the frame drawn at that row leaves it
+    // for the next one (for a run that starts part-way).
+    void PlaceCamera(double row);
+
 private:
     void Carry(const Demo::TimelineStep& step);
     void MoveCamera();
@@ -39,4 +44,5 @@ private:
     SeaModels* seaModels = nullptr;
     Demo::Fishies* fishies = nullptr;
     std::unique_ptr<PostProcess> postProcess;
+    JellyFish* jellyfish[3] = {};
 };

@@ -2,13 +2,16 @@
 // built archive) and read back: outlines around a model, the dome behind it, the picture in the
 // letterbox.
 #include "EdgeFilter.h"
+#include "JellyFish.h"
 #include "PostProcess.h"
+#include "Radar.h"
 #include "SharedStates.h"
 #include "SkyDome.h"
 #include "System/FrameGrabber.h"
 #include "System/Globals.h"
 #include "System/RenderTarget2D.h"
 
+#include "DX10Wrapper/DrawableScene.h"
 #include "DX10Wrapper/GraphicsDevice.h"
 #include "DX10Wrapper/Proxy.h"
 #include "DX10Wrapper/Scene.h"
@@ -17,9 +20,13 @@
 #include "os/Window.h"
 
 #include <Vesk/Camera.h>
+#include <sync/Device.h>
+#include <sync/SyncValue.h>
+#include <sync/Timer.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <unistd.h>
@@ -81,7 +88,22 @@ protected:
         edgeFilter->DrawPlain(world, fish, g_proxy->GetTexture2D("Data/env2.jpg", true, false));
     }
 
-    static std::vector<Color> ReadMainTarget()
+    static std::vector<Color> ReadMainTarget() { return ReadTarget(*g_mainTarget); }
+
+    // Fills the main target with black, and white in the rows (counted from the top) that `white` picks.
+    template <class Rows> static void FillMainTargetRows(Rows white)
+    {
+        constexpr std::uint16_t kHalfOne = 0x3C00;
+        std::vector<std::uint16_t> texels(std::size_t(kSize) * kSize * 4);
+        for (int y = 0; y < kSize; ++y)
+            for (int x = 0; x < kSize; ++x)
+                for (int c = 0; c < 4; ++c)
+                    texels[(std::size_t(y) * kSize + x) * 4 + c] = white(y) || c == 3 ? kHalfOne : 0;
+        g_device->GetDevice()->UpdateSubresource(g_mainTarget->texture, 0, nullptr, texels.data(), kSize * 8,
+                                                 0);
+    }
+
+    static std::vector<Color> ReadTarget(const RenderTarget2D& target)
     {
         D3D10_TEXTURE2D_DESC desc{};
         desc.Width = desc.Height = kSize;
@@ -92,7 +114,7 @@ protected:
         desc.CPUAccessFlags = D3D10_CPU_ACCESS_READ;
         ID3D10Texture2D* staging = nullptr;
         EXPECT_EQ(g_device->GetDevice()->CreateTexture2D(&desc, nullptr, &staging), S_OK);
-        g_device->GetDevice()->CopyResource(staging, g_mainTarget->texture);
+        g_device->GetDevice()->CopyResource(staging, target.texture);
         D3D10_MAPPED_TEXTURE2D mapped{};
         EXPECT_EQ(staging->Map(0, D3D10_MAP_READ, 0, &mapped), S_OK);
         std::vector<Color> pixels;
@@ -138,6 +160,51 @@ TEST_F(Effects, WithoutComposeNothingOfTheSceneTargetsArrives)
         ASSERT_EQ(c.Brightness(), 0.0f);
 }
 
+// A constant as the vertex stage of a pass receives it.
+float VertexConstant(Drawable& pass, const char* name)
+{
+    DX10Wrapper::ShaderConstantBuffers& constants = *pass.vertexConstants;
+    DX10Wrapper::ShaderConstantBuffers::Loc loc;
+    EXPECT_TRUE(constants.locations.TryGetValue(name, loc)) << name;
+    float value = 0;
+    std::memcpy(&value, constants.shadows[loc.buffer].Data() + loc.offset, sizeof value);
+    return value;
+}
+
+// A level look along +X at the start of a jellyfish's path ("JellyTime" reads 0 without a sync
+// device), from 250 units away.
+void LookAt(const JellyFish& jelly)
+{
+    Vesk::sharedCamera.position = jelly.motion.SwimPosition(0) + Vesk::Vector3t<float>(-250, 0, 30);
+}
+
+TEST_F(Effects, JellyfishGlowsWhereItSwimsAndEachBellKeepsItsOwnTime)
+{
+    JellyFish* jellies[3] = {new JellyFish(0), new JellyFish(0), new JellyFish(0)};
+    g_time = 12.5;
+    g_frameDelta = 1.0f / 30;
+    LookAt(*jellies[0]);
+    jellies[0]->Draw();
+    edgeFilter->Compose();
+
+    const std::vector<Color> after = ReadMainTarget();
+    const int centre = (kSize / 2) * kSize + kSize / 2;
+    EXPECT_GT(after[centre].Brightness(), 0.05f) << "the bell in front of the camera glows";
+    const auto clear =
+        std::count_if(after.begin(), after.end(), [](const Color& c) { return c.Brightness() == 0; });
+    EXPECT_GT(clear, kSize * kSize / 2) << "most of the water around it stays clear";
+
+    for (JellyFish* jelly : jellies)
+    {
+        LookAt(*jelly);
+        jelly->Draw();
+        const float expected = float(g_time - jelly->motion.params[3]);
+        EXPECT_EQ(VertexConstant(*jelly->body->nodes[0].drawable, "Time"), expected);
+        EXPECT_EQ(VertexConstant(*jelly->body2->nodes[0].drawable, "Time"), expected);
+    }
+    EXPECT_NE(jellies[0]->motion.params[3], jellies[1]->motion.params[3]);
+}
+
 TEST_F(Effects, PostProcessingFillsOnlyTheLetterbox)
 {
     // A picture of uniform grey, shown through a letterbox of half the screen's height.
@@ -155,5 +222,150 @@ TEST_F(Effects, PostProcessingFillsOnlyTheLetterbox)
     EXPECT_EQ(alpha(2), 0) << "above the letterbox the clear stays";
     EXPECT_EQ(alpha(kSize / 2), 255) << "the picture lands inside";
     EXPECT_EQ(alpha(kSize - 3), 0) << "below the letterbox the clear stays";
+}
+
+// The dome's gradient runs from the abyss (v = 0) to the surface (v = 1) and its sampler wraps: at
+// the poles the two ends must not blend. Straight down the middle of the view is no brighter than
+// the water around it; straight up it is no darker.
+TEST_F(Effects, TheDomeStraightDownIsDarkestAndStraightUpBrightest)
+{
+    SkyDome* dome = new SkyDome();
+    g_time = 0;
+    for (float pitch : {90.0f, 270.0f}) // up and down (a negative pitch counts twice)
+    {
+        SetUp();
+        Vesk::sharedCamera.pitch = pitch;
+        const bool down = Vesk::sharedCamera.Forward().z < 0;
+        dome->Draw();
+        const std::vector<Color> pixels = ReadMainTarget();
+        auto at = [&](int x, int y) { return pixels[std::size_t(y) * kSize + x].Brightness(); };
+        const int c = kSize / 2;
+        float middleLeast = 10, middleMost = 0, aroundLeast = 10, aroundMost = 0;
+        for (int d = -1; d <= 1; ++d)
+        {
+            middleLeast = std::min({middleLeast, at(c + d, c), at(c, c + d)});
+            middleMost = std::max({middleMost, at(c + d, c), at(c, c + d)});
+        }
+        for (int dx : {-16, 16})
+            for (int dy : {-16, 16})
+            {
+                aroundLeast = std::min(aroundLeast, at(c + dx, c + dy));
+                aroundMost = std::max(aroundMost, at(c + dx, c + dy));
+            }
+        if (down)
+            EXPECT_LE(middleLeast, aroundMost + 0.01f) << "a bright disc straight down";
+        else
+            EXPECT_GE(middleMost, aroundLeast - 0.01f) << "a dark disc straight up";
+    }
+}
+
+// Light shafts towards a centre far outside the view: a sampler that clamps reads the border row for
+// every tap beyond it, which would draw the border down the whole picture.
+TEST_F(Effects, ShaftsFromACentreFarOutsideDrawNoBorderAcrossThePicture)
+{
+    FillMainTargetRows([](int y) { return y == 0 || y == kSize - 1; });
+    RenderTarget2D shafts(g_device->GetDevice(), DXGI_FORMAT_R16G16B16A16_FLOAT, kSize, kSize, true, false,
+                          DXGI_FORMAT_D32_FLOAT);
+    const float flippedScreen[4] = {-1, 1, 1, -1};
+    Drawable blur(flippedScreen, "Data/radialblur.hlsl", false);
+    blur.SetTexture("Tex", g_mainTarget->view);
+    blur.SetSampler("S", linearClampSampler);
+    blur.SetFloat("Range", 0.55f);
+    for (float centreY : {-40.0f, 41.0f})
+    {
+        const float centre[2] = {0.3f, centreY};
+        blur.SetVector2("Center", centre);
+        ID3D10Device* device = g_device->GetDevice();
+        device->OMSetRenderTargets(1, &shafts.targetView, nullptr);
+        device->RSSetViewports(1, &shafts.viewport);
+        blur.Draw(nullptr);
+
+        const std::vector<Color> pixels = ReadTarget(shafts);
+        float brightest = 0;
+        for (int y = 3 * kSize / 8; y < 5 * kSize / 8; ++y)
+            for (int x = 0; x < kSize; ++x)
+                brightest = std::max(brightest, pixels[std::size_t(y) * kSize + x].Brightness());
+        EXPECT_LT(brightest, 0.1f) << "the middle of the picture, centre at y " << centreY;
+    }
+}
+
+// A clock that stands still: the tests set the row themselves.
+class StillTimer : public sync::Timer
+{
+public:
+    void Pause() override {}
+    void Play() override {}
+    float GetRow() override { return 0; }
+    void SetRow(float) override {}
+    bool IsPlaying() override { return false; }
+};
+
+// The radar, at a row of its second part ("RadarSize" 2: a scope half the picture's height across),
+// drawn over a black back buffer.
+class RadarOverlay : public Effects
+{
+protected:
+    void SetUp() override
+    {
+        Effects::SetUp();
+        device = sync::CreatePlayerDevice("sync/smsh", &timer);
+        sync::SetSyncDevice(device);
+        g_row = 4100;
+        g_time = 1;
+        const float screen[4] = {-1, -1, 1, 1};
+        std::memcpy(g_viewportRect, screen, sizeof screen);
+    }
+
+    void TearDown() override
+    {
+        sync::SetSyncDevice(nullptr);
+        delete device;
+    }
+
+    static std::vector<std::uint8_t> Draw(Radar& radar, float strength)
+    {
+        g_device->SetBackBufferTarget();
+        g_device->Clear(0, 0, 0, 0, 1);
+        radar.Draw(strength);
+        return FrameGrabber(*g_device, kSize, kSize).Grab();
+    }
+
+    static int Channel(const std::vector<std::uint8_t>& frame, int x, int y, int channel)
+    {
+        return frame[(std::size_t(y) * kSize + x) * 4 + channel];
+    }
+
+    StillTimer timer;
+    sync::Device* device = nullptr;
+};
+
+TEST_F(RadarOverlay, TheAdditiveScopeFadesWithItsStrength)
+{
+    Radar radar;
+    radar.quad.renderState.SetAdditiveBlending();
+    const int full = Channel(Draw(radar, 1.0f), kSize / 2, kSize / 2, 1);
+    const int quarter = Channel(Draw(radar, 0.25f), kSize / 2, kSize / 2, 1);
+    EXPECT_GT(full, 20);
+    EXPECT_LT(quarter, full / 2) << "a quarter of the strength adds as much green as the whole";
+}
+
+// The scope shows the picture under it. Through a letterbox of half the screen's height the picture
+// is squeezed to half: a white band across its middle tenth covers only the middle twentieth of the
+// screen.
+TEST_F(RadarOverlay, TheScopeShowsThePictureWhereTheLetterboxPutsIt)
+{
+    const float letterbox[4] = {-1, -0.5f, 1, 0.5f};
+    std::memcpy(g_viewportRect, letterbox, sizeof letterbox);
+    Radar radar;
+    FillMainTargetRows([](int) { return false; });
+    const std::vector<std::uint8_t> dark = Draw(radar, 1.0f);
+    FillMainTargetRows([](int y) { return std::abs(y + 0.5 - kSize / 2.0) < kSize * 0.05; });
+    const std::vector<std::uint8_t> band = Draw(radar, 1.0f);
+
+    // Blue: the scope's green tint holds little red and does not fill blue up to white.
+    auto shown = [&](int y) { return Channel(band, kSize / 2, y, 2) - Channel(dark, kSize / 2, y, 2); };
+    EXPECT_GT(shown(kSize / 2), 10) << "the band in the middle of the screen";
+    const int outsideBandOnScreen = kSize / 2 + 4; // 0.047 below the middle: inside the band's picture rows
+    EXPECT_LT(shown(outsideBandOnScreen), 3) << "the band where it would be without the letterbox";
 }
 } // namespace

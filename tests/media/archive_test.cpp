@@ -44,7 +44,8 @@ const char* const kLoadedEntries[] = {
     // plants
     "Data/plante/ding0.psg", "Data/plante/ding1.psg", "Data/plante/ding2.psg", "Data/plante/ding4.psg",
     // jellyfish
-    "Data/jelly/threads.psg", "Data/jelly/jelly.psg",
+    "Data/jelly/threads.psg", "Data/jelly/jelly.psg", "Data/jelly/jelly.hlsl", "Data/jelly/jelly2.hlsl",
+    "Data/jelly/bell.hlsl", "Data/jelly/threads.hlsl",
 };
 
 bool EndsWith(const std::string& text, const std::string& suffix)
