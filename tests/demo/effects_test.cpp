@@ -3,6 +3,7 @@
 // letterbox.
 #include "EdgeFilter.h"
 #include "JellyFish.h"
+#include "OffscreenDemo.h"
 #include "PostProcess.h"
 #include "Radar.h"
 #include "SharedStates.h"
@@ -55,19 +56,7 @@ float HalfToFloat(std::uint16_t h)
 class Effects : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        ASSERT_EQ(chdir(SALTMARSH_RUN_DIR), 0);
-        os::UseOffscreenVideo();
-        g_window = new DX10Wrapper::Window(kSize, kSize, false);
-        g_device = new DX10Wrapper::GraphicsDevice(g_window, false, 60);
-        g_proxy = g_includeProxy = new DX10Wrapper::Proxy(g_device);
-        g_renderWidth = g_renderHeight = kSize;
-        g_mainTarget = new RenderTarget2D(g_device->GetDevice(), DXGI_FORMAT_R16G16B16A16_FLOAT, kSize, kSize, true,
-                                          true, DXGI_FORMAT_D32_FLOAT);
-        CreateSharedStates(g_device->GetDevice());
-        edgeFilter = new EdgeFilter(kSize, kSize);
-    }
+    static void SetUpTestSuite() { OpenOffscreenDemo(kSize); }
 
     void SetUp() override
     {

@@ -2,15 +2,12 @@
 // edge filter's colour target.
 #include "EdgeFilter.h"
 #include "Fishies.h"
+#include "OffscreenDemo.h"
 #include "SeaModels.h"
-#include "SharedStates.h"
 #include "System/Globals.h"
 #include "System/RenderTarget2D.h"
 
 #include "DX10Wrapper/GraphicsDevice.h"
-#include "DX10Wrapper/Proxy.h"
-#include "DX10Wrapper/Window.h"
-#include "os/Window.h"
 
 #include <Vesk/Camera.h>
 
@@ -18,7 +15,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <unistd.h>
 #include <vector>
 
 namespace
@@ -30,16 +26,7 @@ class SeaEffects : public ::testing::Test
 protected:
     static void SetUpTestSuite()
     {
-        ASSERT_EQ(chdir(SALTMARSH_RUN_DIR), 0);
-        os::UseOffscreenVideo();
-        g_window = new DX10Wrapper::Window(kSize, kSize, false);
-        g_device = new DX10Wrapper::GraphicsDevice(g_window, false, 60);
-        g_proxy = g_includeProxy = new DX10Wrapper::Proxy(g_device);
-        g_renderWidth = g_renderHeight = kSize;
-        g_mainTarget = new RenderTarget2D(g_device->GetDevice(), DXGI_FORMAT_R16G16B16A16_FLOAT, kSize, kSize,
-                                          true, true, DXGI_FORMAT_D32_FLOAT);
-        CreateSharedStates(g_device->GetDevice());
-        edgeFilter = new EdgeFilter(kSize, kSize);
+        OpenOffscreenDemo(kSize);
         seaModels = new SeaModels();
         fishies = new Demo::Fishies();
     }
