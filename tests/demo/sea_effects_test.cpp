@@ -54,24 +54,10 @@ protected:
     // The colour scene target as 0xAABBGGRR words with alpha masked off.
     static std::vector<std::uint32_t> Colors()
     {
-        D3D10_TEXTURE2D_DESC desc{};
-        desc.Width = desc.Height = kSize;
-        desc.MipLevels = desc.ArraySize = 1;
-        desc.Format = DXGI_FORMAT_R8G8B8A8_UNORM;
-        desc.SampleDesc.Count = 1;
-        desc.Usage = D3D10_USAGE_STAGING;
-        desc.CPUAccessFlags = D3D10_CPU_ACCESS_READ;
-        ID3D10Texture2D* staging = nullptr;
-        EXPECT_EQ(g_device->GetDevice()->CreateTexture2D(&desc, nullptr, &staging), S_OK);
-        g_device->GetDevice()->CopyResource(staging, edgeFilter->colorTarget->texture);
-        D3D10_MAPPED_TEXTURE2D mapped{};
-        EXPECT_EQ(staging->Map(0, D3D10_MAP_READ, 0, &mapped), S_OK);
-        std::vector<std::uint32_t> pixels(std::size_t(kSize) * kSize);
-        for (int y = 0; y < kSize; ++y)
-            std::memcpy(&pixels[std::size_t(y) * kSize],
-                        static_cast<const char*>(mapped.pData) + std::size_t(y) * mapped.RowPitch, kSize * 4);
-        staging->Unmap(0);
-        staging->Release();
+        const std::vector<std::uint8_t> bytes =
+            ReadBack(edgeFilter->colorTarget->texture, DXGI_FORMAT_R8G8B8A8_UNORM, kSize, 4);
+        std::vector<std::uint32_t> pixels(bytes.size() / 4);
+        std::memcpy(pixels.data(), bytes.data(), bytes.size());
         for (auto& p : pixels)
             p &= 0x00ffffffu;
         return pixels;
