@@ -17,7 +17,7 @@ PsgScene MakeMinifish()
         return Vec3{x, 4.5f * girth * std::cos(around), 8.5f * girth * std::sin(around) + 0.8f * v};
     });
     auto fin = [](Vec3 root, Vec3 along, Vec3 across, float length, float width) {
-        return Surface(4, 4, [=](float u, float v) { return root + along * (length * v) + across * (width * (1 - 0.5f * v) * (u - 0.5f)); });
+        return Surface(2, 2, [=](float u, float v) { return root + along * (length * v) + across * (width * (1 - 0.5f * v) * (u - 0.5f)); });
     };
     fish.Append(fin({-18, 0, 0}, {-1, 0, 0}, {0, 0, 1}, 11, 20));             // tail
     fish.Append(fin({2, 0, 7}, Normalized({-1, 0, 0.6f}), {1, 0, 0}, 7, 10)); // dorsal
