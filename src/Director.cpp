@@ -1,9 +1,11 @@
 #include "Director.h"
 
 #include "EdgeFilter.h"
+#include "Fishies.h"
 #include "GrowingPlant.h"
 #include "JellyFish.h"
 #include "PostProcess.h"
+#include "SeaModels.h"
 #include "SharedStates.h"
 #include "SkyDome.h"
 #include "Squid.h"
@@ -26,6 +28,8 @@ Director::Director() : timeline(ReadTrack)
     edgeFilter = new EdgeFilter(g_renderWidth, g_renderHeight);
     skyDome = new SkyDome();
     squid = std::make_unique<Squid>();
+    seaModels = new SeaModels();
+    fishies = new Demo::Fishies();
     postProcess = std::make_unique<PostProcess>();
     plant = std::make_unique<GrowingPlant>();
     for (JellyFish*& jelly : jellyfish)
@@ -64,12 +68,36 @@ bool Director::Draw()
     return true;
 }
 
-// Effects still to come (the sea models, fish, squid, particles, plants and jellyfish) are called
-// here as they join; until then their steps draw nothing.
+// The particles are called here as they join; until then their steps draw nothing.
 void Director::Carry(const Demo::TimelineStep& step)
 {
+    const auto& v = step.vector;
     switch (step.kind)
     {
+    case Demo::TimelineStep::DrawWeedField:
+        seaModels->DrawWeedField();
+        break;
+    case Demo::TimelineStep::DrawTiles:
+        seaModels->DrawTiles(step.value);
+        break;
+    case Demo::TimelineStep::DrawCrash:
+        seaModels->DrawCrash();
+        break;
+    case Demo::TimelineStep::DrawSjefen:
+        seaModels->DrawSjefen();
+        break;
+    case Demo::TimelineStep::DrawSquidland:
+        seaModels->DrawSquidland();
+        break;
+    case Demo::TimelineStep::SwimTowards:
+        fishies->SwimTowards(v[0], v[1], v[2]);
+        break;
+    case Demo::TimelineStep::MoveFish:
+        fishies->MoveAll(v[0], v[1], v[2]);
+        break;
+    case Demo::TimelineStep::SetFishClock:
+        fishies->simTime = step.time;
+        break;
     case Demo::TimelineStep::Compose:
         edgeFilter->Compose();
         break;

@@ -13,6 +13,11 @@ class Squid;
 class PostProcess;
 class JellyFish;
 class GrowingPlant;
+class SeaModels;
+namespace Demo
+{
+class Fishies;
+}
 
 class Director
 {
@@ -43,6 +48,8 @@ private:
     Demo::Timeline timeline;
     SkyDome* skyDome = nullptr;
     std::unique_ptr<Squid> squid;
+    SeaModels* seaModels = nullptr;
+    Demo::Fishies* fishies = nullptr;
     std::unique_ptr<PostProcess> postProcess;
     std::unique_ptr<GrowingPlant> plant;
     JellyFish* jellyfish[3] = {};

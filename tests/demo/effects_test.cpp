@@ -3,6 +3,7 @@
 // letterbox.
 #include "EdgeFilter.h"
 #include "JellyFish.h"
+#include "OffscreenDemo.h"
 #include "PostProcess.h"
 #include "Radar.h"
 #include "SharedStates.h"
@@ -57,19 +58,7 @@ float HalfToFloat(std::uint16_t h)
 class Effects : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        ASSERT_EQ(chdir(SALTMARSH_RUN_DIR), 0);
-        os::UseOffscreenVideo();
-        g_window = new DX10Wrapper::Window(kSize, kSize, false);
-        g_device = new DX10Wrapper::GraphicsDevice(g_window, false, 60);
-        g_proxy = g_includeProxy = new DX10Wrapper::Proxy(g_device);
-        g_renderWidth = g_renderHeight = kSize;
-        g_mainTarget = new RenderTarget2D(g_device->GetDevice(), DXGI_FORMAT_R16G16B16A16_FLOAT, kSize, kSize, true,
-                                          true, DXGI_FORMAT_D32_FLOAT);
-        CreateSharedStates(g_device->GetDevice());
-        edgeFilter = new EdgeFilter(kSize, kSize);
-    }
+    static void SetUpTestSuite() { OpenOffscreenDemo(kSize); }
 
     void SetUp() override
     {
@@ -107,28 +96,14 @@ protected:
 
     static std::vector<Color> ReadTarget(const RenderTarget2D& target)
     {
-        D3D10_TEXTURE2D_DESC desc{};
-        desc.Width = desc.Height = kSize;
-        desc.MipLevels = desc.ArraySize = 1;
-        desc.Format = DXGI_FORMAT_R16G16B16A16_FLOAT;
-        desc.SampleDesc.Count = 1;
-        desc.Usage = D3D10_USAGE_STAGING;
-        desc.CPUAccessFlags = D3D10_CPU_ACCESS_READ;
-        ID3D10Texture2D* staging = nullptr;
-        EXPECT_EQ(g_device->GetDevice()->CreateTexture2D(&desc, nullptr, &staging), S_OK);
-        g_device->GetDevice()->CopyResource(staging, target.texture);
-        D3D10_MAPPED_TEXTURE2D mapped{};
-        EXPECT_EQ(staging->Map(0, D3D10_MAP_READ, 0, &mapped), S_OK);
+        const std::vector<std::uint8_t> bytes =
+            ReadBack(target.texture, DXGI_FORMAT_R16G16B16A16_FLOAT, kSize, 8);
+        std::vector<std::uint16_t> halves(bytes.size() / 2);
+        std::memcpy(halves.data(), bytes.data(), bytes.size());
         std::vector<Color> pixels;
-        for (int y = 0; y < kSize; ++y)
-        {
-            const auto* row = reinterpret_cast<const std::uint16_t*>(static_cast<const char*>(mapped.pData) +
-                                                                      std::size_t(y) * mapped.RowPitch);
-            for (int x = 0; x < kSize; ++x)
-                pixels.push_back({HalfToFloat(row[x * 4]), HalfToFloat(row[x * 4 + 1]), HalfToFloat(row[x * 4 + 2])});
-        }
-        staging->Unmap(0);
-        staging->Release();
+        for (std::size_t i = 0; i < halves.size(); i += 4)
+            pixels.push_back(
+                {HalfToFloat(halves[i]), HalfToFloat(halves[i + 1]), HalfToFloat(halves[i + 2])});
         return pixels;
     }
 };

@@ -21,7 +21,7 @@ namespace
 namespace fs = std::filesystem;
 
 constexpr double kMinimumPsnr = 30.0;
-const int kRows[] = {100, 510, 600, 1200, 1600, 2200, 2730, 2848, 3000, 3450, 3900, 4110, 4300, 5000};
+const int kRows[] = {100, 510, 600, 1200, 1600, 1900, 2200, 2730, 2848, 3000, 3450, 3900, 4110, 4300, 5000};
 
 struct Picture
 {
