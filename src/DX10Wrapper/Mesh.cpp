@@ -2,22 +2,11 @@
 
 #include "DX10Wrapper/GraphicsDevice.h"
 
+#include <cstring>
 #include <utility>
 
 namespace DX10Wrapper
 {
-
-namespace
-{
-void MoveEntries(Vesk::HashMap<int, VertexBuffer*>& from, Vesk::HashMap<int, VertexBuffer*>& to)
-{
-    Vesk::Array<int> slots;
-    for (int i = from.Begin(); i >= 0; i = from.Next(i))
-        slots.Add(from.GetKey(i));
-    for (int slot : slots)
-        to.Add(slot, from.Remove(slot));
-}
-} // namespace
 
 Mesh::Mesh(GraphicsDevice* device) : device(device), layout(new VertexLayout()) {}
 
@@ -30,17 +19,42 @@ Mesh::~Mesh()
     delete layout;
 }
 
+bool Mesh::CanTakeGeometry(Mesh& fresh) const
+{
+    for (const D3D10_INPUT_ELEMENT_DESC& theirs : fresh.layout->elements)
+    {
+        bool found = false;
+        for (const D3D10_INPUT_ELEMENT_DESC& mine : layout->elements)
+            found = found || (std::strcmp(mine.SemanticName, theirs.SemanticName) == 0 &&
+                              mine.SemanticIndex == theirs.SemanticIndex && mine.Format == theirs.Format &&
+                              mine.InputSlot == theirs.InputSlot &&
+                              mine.AlignedByteOffset == theirs.AlignedByteOffset &&
+                              mine.InputSlotClass == theirs.InputSlotClass);
+        if (!found)
+            return false;
+    }
+    return true;
+}
+
 void Mesh::TakeGeometry(Mesh& fresh)
 {
-    Vesk::HashMap<int, VertexBuffer*> mine;
-    MoveEntries(vertexBuffers, mine);
-    MoveEntries(fresh.vertexBuffers, vertexBuffers);
-    MoveEntries(mine, fresh.vertexBuffers);
-    std::swap(borrowed, fresh.borrowed);
-    std::swap(layout, fresh.layout);
-    std::swap(vertexCount, fresh.vertexCount);
-    std::swap(instanceCount, fresh.instanceCount);
+    Vesk::Array<int> slots;
+    for (int i = fresh.vertexBuffers.Begin(); i >= 0; i = fresh.vertexBuffers.Next(i))
+        slots.Add(fresh.vertexBuffers.GetKey(i));
+    for (int slot : slots)
+    {
+        VertexBuffer* theirs = fresh.vertexBuffers.Remove(slot);
+        VertexBuffer* mine = nullptr;
+        if (vertexBuffers.TryGetValue(slot, mine))
+        {
+            vertexBuffers[slot] = theirs;
+            fresh.vertexBuffers.Add(slot, mine);
+        }
+        else
+            vertexBuffers.Add(slot, theirs);
+    }
     std::swap(indexBuffer, fresh.indexBuffer);
+    std::swap(vertexCount, fresh.vertexCount);
     std::swap(topology, fresh.topology);
 }
 

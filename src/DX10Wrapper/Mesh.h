@@ -44,8 +44,11 @@ public:
                             int alignedByteOffset, int stepRate);
     VertexLayout* GetVertexLayout() { return layout; }
 
-    // Exchanges buffers, layout, counts and topology with another mesh: whoever holds this one draws
-    // the other's geometry from now on (a model built again while the demo runs).
+    // The geometry of the same model built again (while the demo runs): exchanges the per-vertex
+    // buffers, the indices, the vertex count and the topology with the other mesh, and keeps this
+    // mesh's layout and what effects added to it (instance elements and buffers). Only when every
+    // vertex element of the other is one of this mesh's too.
+    bool CanTakeGeometry(Mesh& fresh) const;
     void TakeGeometry(Mesh& fresh);
 
     void BindBuffers();

@@ -52,22 +52,36 @@ Vesk::String Proxy::ReloadPrograms(const Vesk::String& file, int& reloaded)
 namespace
 {
 
-// The geometry of the fresh scene moves into the old one's meshes, which effects hold on to.
-// Nodes that share a mesh share it in both.
-void TakeScene(Scene& old, Scene& fresh)
+// Nodes that share a mesh share it in both scenes: each mesh is visited once.
+template <class Visit> void ForEachMesh(Scene& old, Scene& fresh, Visit visit)
 {
     Vesk::Array<Mesh*> done;
     for (int i = 0; i < old.nodes.Count(); ++i)
     {
-        old.nodes[i].transform = fresh.nodes[i].transform;
         Mesh* mesh = old.nodes[i].mesh;
-        bool taken = false;
+        bool seen = false;
         for (Mesh* d : done)
-            taken = taken || d == mesh;
-        if (!taken)
-            mesh->TakeGeometry(*fresh.nodes[i].mesh);
+            seen = seen || d == mesh;
+        if (!seen)
+            visit(*mesh, *fresh.nodes[i].mesh);
         done.Add(mesh);
     }
+}
+
+// The geometry of the fresh scene moves into the old one's meshes, which effects hold on to (and
+// may have added instance data to). False, and nothing moved, when the two do not match.
+bool TakeScene(Scene& old, Scene& fresh)
+{
+    if (old.nodes.Count() != fresh.nodes.Count())
+        return false;
+    bool fits = true;
+    ForEachMesh(old, fresh, [&](Mesh& mine, Mesh& theirs) { fits = fits && mine.CanTakeGeometry(theirs); });
+    if (!fits)
+        return false;
+    ForEachMesh(old, fresh, [](Mesh& mine, Mesh& theirs) { mine.TakeGeometry(theirs); });
+    for (int i = 0; i < old.nodes.Count(); ++i)
+        old.nodes[i].transform = fresh.nodes[i].transform;
+    return true;
 }
 
 } // namespace
@@ -85,12 +99,12 @@ Vesk::String Proxy::ReloadScenes(int& reloaded)
             Vesk::Managed<Vesk::Stream> stream(OpenFile(path));
             Vesk::Managed<Vesk::PsgScene> psg(Vesk::ReadPsg(*stream));
             Vesk::Managed<Scene> fresh(Scene::Build(device, *psg));
-            if (fresh->nodes.Count() != scene->nodes.Count())
+            if (!TakeScene(*scene, *fresh))
             {
-                failures = failures + path + ": the model has other parts now; start again to see it\n";
+                failures =
+                    failures + path + ": the model's parts or vertex layout changed; start again to see it\n";
                 continue;
             }
-            TakeScene(*scene, *fresh);
             ++reloaded;
         }
         catch (const Vesk::Exception& e)

@@ -159,17 +159,29 @@ TEST_F(PreviewReload, TracksAndTheCameraPathFollowTheirSources)
 }
 
 // Models are code: the build makes the archive again, and a reload takes its scenes into the meshes
-// the effects already hold.
+// the effects already hold, keeping what an effect added to them (here, instance data as the
+// school's).
 TEST_F(PreviewReload, ModelsAreReadAgainIntoTheMeshesInUse)
 {
     DX10Wrapper::Mesh* fish = g_proxy->GetScene("Data/minifish.psg")->nodes[0].mesh;
+    const float colours[2][3] = {{1, 0, 0}, {0, 1, 0}};
+    fish->AddInstanceElement("Color", 0, DXGI_FORMAT_R32G32B32_FLOAT, 1, 0, 1);
+    fish->SetInstanceBuffer(1, colours, 12, 2);
+    DX10Wrapper::VertexBuffer* instances = fish->GetVertexBuffer(1);
+    DX10Wrapper::VertexLayout* layout = fish->GetVertexLayout();
+    const int elements = layout->elements.Count();
     const int vertices = fish->vertexCount;
     DX10Wrapper::VertexBuffer* before = fish->GetVertexBuffer(0);
+
     reload->ReloadAll();
     EXPECT_NE(reload->Status().find("model(s) read again"), std::string::npos) << reload->Status();
     EXPECT_EQ(g_proxy->GetScene("Data/minifish.psg")->nodes[0].mesh, fish);
-    EXPECT_EQ(fish->vertexCount, vertices);
     EXPECT_NE(fish->GetVertexBuffer(0), before) << "the geometry was built again";
+    EXPECT_EQ(fish->vertexCount, vertices);
+    EXPECT_EQ(fish->GetVertexLayout(), layout);
+    EXPECT_EQ(layout->elements.Count(), elements);
+    EXPECT_EQ(fish->GetVertexBuffer(1), instances);
+    EXPECT_EQ(fish->instanceCount, 2);
 }
 
 TEST_F(PreviewReload, PicturesOfTextAreMadeAgainInPlace)
