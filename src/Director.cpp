@@ -1,6 +1,7 @@
 #include "Director.h"
 
 #include "EdgeFilter.h"
+#include "FakeSmoke.h"
 #include "PostProcess.h"
 #include "SharedStates.h"
 #include "SkyDome.h"
@@ -22,6 +23,7 @@ Director::Director() : timeline(ReadTrack)
     CreateSharedStates(g_device->GetDevice());
     edgeFilter = new EdgeFilter(g_renderWidth, g_renderHeight);
     skyDome = new SkyDome();
+    particles = new Demo::FakeSmoke();
     postProcess = std::make_unique<PostProcess>();
 }
 
@@ -68,6 +70,24 @@ void Director::Carry(const Demo::TimelineStep& step)
         break;
     case Demo::TimelineStep::DrawSkyDome:
         skyDome->Draw();
+        break;
+    case Demo::TimelineStep::SetParticleClock:
+        particles->simClock = step.time;
+        break;
+    case Demo::TimelineStep::EmitImage:
+    {
+        const Demo::Emission& e = step.emission;
+        particles->EmitImage(e.delay, e.picture, e.rate, e.position, e.axisAngle, e.scale);
+        break;
+    }
+    case Demo::TimelineStep::EmitScrolled:
+    {
+        const Demo::Emission& e = step.emission;
+        particles->EmitScrolled(e.delay, e.picture, e.rate, e.position, e.axisAngle, e.scale, e.offset);
+        break;
+    }
+    case Demo::TimelineStep::DrawParticles:
+        particles->Draw(step.value);
         break;
     default:
         break;

@@ -10,6 +10,10 @@
 
 class SkyDome;
 class PostProcess;
+namespace Demo
+{
+class FakeSmoke;
+}
 
 class Director
 {
@@ -31,5 +35,6 @@ private:
     Demo::CameraTracker camera;
     Demo::Timeline timeline;
     SkyDome* skyDome = nullptr;
+    Demo::FakeSmoke* particles = nullptr;
     std::unique_ptr<PostProcess> postProcess;
 };

@@ -186,8 +186,9 @@ bool LocateVaryings(spvc_compiler compiler, const ShaderInterface& shader, std::
     return locate(shader.inputs, false) && locate(shader.outputs, true);
 }
 
-bool EmitGlsl(spvc_compiler compiler, std::string* glsl, std::string* error)
+bool EmitGlsl(const CrossCompiler& cross, std::string* glsl, std::string* error)
 {
+    spvc_compiler compiler = cross.Get();
     spvc_compiler_options options = nullptr;
     spvc_compiler_create_compiler_options(compiler, &options);
     spvc_compiler_options_set_uint(options, SPVC_COMPILER_OPTION_GLSL_VERSION, 450);
@@ -202,7 +203,7 @@ bool EmitGlsl(spvc_compiler compiler, std::string* glsl, std::string* error)
     const char* source = nullptr;
     if (spvc_compiler_compile(compiler, &source) != SPVC_SUCCESS || !source)
     {
-        *error = "SPIR-V to GLSL failed";
+        *error = "SPIR-V to GLSL failed: " + cross.LastError();
         return false;
     }
     *glsl = source;
@@ -367,7 +368,7 @@ std::unique_ptr<ShaderProgram> Build(const void* code, std::size_t size,
     std::string glsl;
     if (!FlattenConstantBuffers(compiler, shader, program.get(), error) ||
         !CombineSamplers(compiler, shader, program.get(), error) ||
-        !LocateVaryings(compiler, shader, error) || !EmitGlsl(compiler, &glsl, error) ||
+        !LocateVaryings(compiler, shader, error) || !EmitGlsl(cross, &glsl, error) ||
         !WrapConstantBuffers(*program, &glsl, error))
         return nullptr;
     program->program = LinkProgram(program->stage, glsl, captured, error);
