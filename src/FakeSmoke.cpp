@@ -27,7 +27,9 @@ constexpr float kWorldLift = 100; // the whole cloud is drawn this far up
 // A scrolling picture is reborn a little further on every frame while each particle holds its
 // place for a second or more: shown all that time, the text would smear along the scroll. So
 // while a scroll runs, a held particle shows only this long after its birth.
-constexpr float kScrolledHeldShown = 0.35f;
+// Fewer particles are on show then, so each is brighter.
+constexpr float kScrolledHeldShown = 0.25f;
+constexpr float kScrolledHeldLight = 2.5f;
 constexpr float kHeldShownAlways = 1e6f;
 constexpr double kScrollLingers = 10; // seconds after the last scrolled emission
 
@@ -250,6 +252,7 @@ void FakeSmoke::DrawSprites(float glow)
     const bool scrolling = g_time - lastScrolled < kScrollLingers;
     pass.SetFloat("Glow", glow);
     pass.SetFloat("HeldShown", scrolling ? kScrolledHeldShown : kHeldShownAlways);
+    pass.SetFloat("HeldLight", scrolling ? kScrolledHeldLight : 1.0f);
     pass.SetMatrix("World", world.m);
     pass.SetMatrix("View", view.m);
     pass.SetMatrix("Projection", projection.m);

@@ -90,6 +90,7 @@ cbuffer Sprites
     float4x4 Projection;
     float Glow;
     float HeldShown; // seconds a held particle shows after its birth
+    float HeldLight; // its brightness, relative
 };
 
 Texture2D ParticleTex;
@@ -112,7 +113,7 @@ PointOut vsMain(Particle p)
     float born = p.velocity.x > BirthMark * 0.5 ? p.velocity.x - BirthMark : Time;
     float brightness;
     if (released < 0.0)
-        brightness = Time - born < HeldShown ? HeldBrightness : 0.0;
+        brightness = Time - born < HeldShown ? HeldBrightness * HeldLight : 0.0;
     else
         brightness = SmokeBrightness * saturate(1.0 - released / SmokeSeconds);
     if (brightness <= 0.0)
