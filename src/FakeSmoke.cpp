@@ -34,9 +34,9 @@ constexpr float kHeldShownAlways = 1e6f;
 constexpr double kScrollLingers = 10; // seconds after the last scrolled emission
 
 const char* const kNamedPictures[] = {
-    "Data/deepwell.png",      "Data/lumenfold.png",   "Data/creds/code.png",      "Data/creds/kestrel.png",
-    "Data/creds/heron.png",   "Data/creds/music.png", "Data/creds/plover.png",    "Data/creds/3dgraphics.png",
-    "Data/creds/osprey.png",
+    "Data/deepwell.png",      "Data/lumenfold.png",        "Data/creds/code.png",
+    "Data/creds/kestrel.png", "Data/creds/heron.png",      "Data/creds/music.png",
+    "Data/creds/plover.png",  "Data/creds/3dgraphics.png", "Data/creds/osprey.png",
 };
 constexpr int kFirstGreeting = 9;
 constexpr int kScroller = 32;
@@ -55,7 +55,8 @@ ID3D10GeometryShader* StreamOutputShader(DX10Wrapper::VertexShader& shader)
     ID3D10GeometryShader* streamed = nullptr;
     ID3D10Blob* code = shader.GetCode();
     if (FAILED(shader.GetDevice()->CreateGeometryShaderWithStreamOutput(
-            code->GetBufferPointer(), code->GetBufferSize(), kParticleStream, 3, sizeof(Particle), &streamed)))
+            code->GetBufferPointer(), code->GetBufferSize(), kParticleStream, 3, sizeof(Particle),
+            &streamed)))
         throw Vesk::Exception("!");
     return streamed;
 }

@@ -10,7 +10,10 @@ namespace
 {
 constexpr double kTwoToMinus31 = 0x1p-31;
 
-double SharedUnit() { return Vesk::SharedRandom::Next() * kTwoToMinus31; }
+double SharedUnit()
+{
+    return Vesk::SharedRandom::Next() * kTwoToMinus31;
+}
 
 // The per-call jitter generator.
 class CallRandom

@@ -30,8 +30,8 @@ static_assert(sizeof(Particle) == 28, "the particle buffers hold 28-byte records
 // `offset` picture pixels.
 struct PictureEmission
 {
-    float delay = 0;   // seconds a particle holds its place after its birth
-    double rate = 0;   // particles per second of frame time
+    float delay = 0; // seconds a particle holds its place after its birth
+    double rate = 0; // particles per second of frame time
     Vesk::Matrix4t<float> model;
     bool scrolled = false;
     float offset = 0;

@@ -14,9 +14,15 @@ constexpr int kN = kVelocityFieldSize;
 constexpr float kPull = 0.0003f;
 constexpr float kOneOver27 = 0.037037037f;
 
-Cell Add(const Cell& a, const Cell& b) { return {a.x + b.x, a.y + b.y, a.z + b.z, a.w + b.w}; }
+Cell Add(const Cell& a, const Cell& b)
+{
+    return {a.x + b.x, a.y + b.y, a.z + b.z, a.w + b.w};
+}
 
-int Index(int x, int y, int z) { return (z * kN + y) * kN + x; }
+int Index(int x, int y, int z)
+{
+    return (z * kN + y) * kN + x;
+}
 
 // One axis of the 3x3x3 box sum, neighbours clamped to the edge. Three passes give the same
 // sum as adding all 27 neighbours, at a third of the work.
@@ -63,7 +69,8 @@ void BuildVelocityField(Vesk::Volume& volume, int32_t& seed)
     for (int z = 0; z < kN; ++z)
         for (int y = 0; y < kN; ++y)
             for (int x = 0; x < kN; ++x)
-                field[Index(x, y, z)] = {kPull * float(32 - x), kPull * float(32 - y), kPull * float(32 - z), 0};
+                field[Index(x, y, z)] = {kPull * float(32 - x), kPull * float(32 - y), kPull * float(32 - z),
+                                         0};
     for (int octave = 1; octave <= 10; ++octave)
     {
         const float amplitude = 1.0f / float(octave);

@@ -53,7 +53,10 @@ template <class Action> long long SharedSteps(Action action)
     return -1;
 }
 
-float Signed(int32_t state) { return Vesk::SharedRandom::UnitOf(Vesk::SharedRandom::ValueOf(state)); }
+float Signed(int32_t state)
+{
+    return Vesk::SharedRandom::UnitOf(Vesk::SharedRandom::ValueOf(state));
+}
 
 TEST(ParticleEmission, FrameDeltaTimesRateBelowOneMakesNoAttemptAndNoUpload)
 {
@@ -61,9 +64,10 @@ TEST(ParticleEmission, FrameDeltaTimesRateBelowOneMakesNoAttemptAndNoUpload)
     Vesk::Bitmap picture = Picture(4, 4, 255);
     Ranges uploads;
     int made = -1;
-    const long long steps = SharedSteps([&] {
-        made = ring.Emit(picture, Plain(99), 0.01f, 0, [&](int a, int b) { uploads.push_back({a, b}); });
-    });
+    const long long steps = SharedSteps(
+        [&] {
+            made = ring.Emit(picture, Plain(99), 0.01f, 0, [&](int a, int b) { uploads.push_back({a, b}); });
+        });
     EXPECT_EQ(made, 0);
     EXPECT_TRUE(uploads.empty());
     EXPECT_EQ(steps, 0);
@@ -91,9 +95,13 @@ TEST(ParticleEmission, RedByteDecidesAcceptanceStrictlyAboveTheThreshold)
         Vesk::Bitmap picture = Picture(8, 8, c.red);
         int made = -1;
         Ranges uploads;
-        const long long steps = SharedSteps([&] {
-            made = ring.Emit(picture, Plain(n), 1.0f, 0, [&](int a, int b) { uploads.push_back({a, b}); });
-        });
+        const long long steps = SharedSteps(
+            [&] {
+                made = ring.Emit(picture, Plain(n), 1.0f, 0,
+                                 [&](int a, int b) {
+                                     uploads.push_back({a, b});
+                                 });
+            });
         EXPECT_EQ(made, c.expectedParticles) << c.name;
         EXPECT_EQ(steps, c.expectedSharedSteps) << c.name;
         EXPECT_EQ(uploads.size(), c.expectedParticles ? 1u : 0u) << c.name;
@@ -116,10 +124,12 @@ TEST(ParticleEmission, WritesExactlyNParticlesAndUploadsOnlyTheirBytes)
     EXPECT_EQ(ring.Next(), 246);
     EXPECT_EQ(ring.Written(), 246);
     for (int slot = 0; slot < 246; ++slot)
-        EXPECT_EQ(std::fmod(ring[slot].position[0], 4.0f) < 1.0f || std::fmod(ring[slot].position[0], 4.0f) > 3.0f,
+        EXPECT_EQ(std::fmod(ring[slot].position[0], 4.0f) < 1.0f ||
+                      std::fmod(ring[slot].position[0], 4.0f) > 3.0f,
                   true)
             << "particle " << slot << " is not on a lit column: x = " << ring[slot].position[0];
-    EXPECT_EQ(ring[246].position[0], ParticleRing::kParkedX) << "the slots after the written ones stay parked";
+    EXPECT_EQ(ring[246].position[0], ParticleRing::kParkedX)
+        << "the slots after the written ones stay parked";
 }
 
 TEST(ParticleEmission, PastTheLastSlotUploadsToTheEndWrapsAndContinues)
@@ -170,7 +180,7 @@ TEST(ParticleEmission, PlacesThePickedPixelThroughTheModelWithTheCallsJitter)
 
         const Vesk::Vector4t<float> expected =
             e.model.Transform({1 + g[1], 0 + g[0] + c.offset, 0, 1}); // x jitter uses the second value
-        for (int slot : {0, 4}) // the first particle of each call
+        for (int slot : {0, 4})                                       // the first particle of each call
         {
             const Demo::Particle& p = ring[slot];
             EXPECT_NEAR(p.position[0], expected.x, 1e-4) << c.name;
@@ -206,11 +216,13 @@ std::vector<Vesk::Vector4t<float>> PlainField(int32_t& seed)
                         for (int dy = -1; dy <= 1; ++dy)
                             for (int dx = -1; dx <= 1; ++dx)
                             {
-                                const auto& v = in[at(std::clamp(x + dx, 0, N - 1), std::clamp(y + dy, 0, N - 1),
-                                                      std::clamp(z + dz, 0, N - 1))];
+                                const auto& v =
+                                    in[at(std::clamp(x + dx, 0, N - 1), std::clamp(y + dy, 0, N - 1),
+                                          std::clamp(z + dz, 0, N - 1))];
                                 s[0] += v.x, s[1] += v.y, s[2] += v.z, s[3] += v.w;
                             }
-                    out[at(x, y, z)] = {float(s[0] / 27), float(s[1] / 27), float(s[2] / 27), float(s[3] / 27)};
+                    out[at(x, y, z)] = {float(s[0] / 27), float(s[1] / 27), float(s[2] / 27),
+                                        float(s[3] / 27)};
                 }
     };
     for (int i = 1; i <= 10; ++i)

@@ -174,7 +174,8 @@ std::uint32_t DynamicComponents::VectorPointer(std::uint32_t vectorType)
     for (std::size_t index = 0; index < firstFunction; ++index)
     {
         const Instruction& i = instructions[index];
-        if (i.op == SpvOpTypePointer && Operand(i, 2) == SpvStorageClassUniform && Operand(i, 3) == vectorType)
+        if (i.op == SpvOpTypePointer && Operand(i, 2) == SpvStorageClassUniform &&
+            Operand(i, 3) == vectorType)
             return vectorPointers[vectorType] = Operand(i, 1);
     }
     const std::uint32_t id = words[3]++; // the id bound

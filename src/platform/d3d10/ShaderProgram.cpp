@@ -337,6 +337,19 @@ bool CapturedVaryings(const ShaderInterface& shader, const std::vector<StreamOut
     return true;
 }
 
+std::vector<unsigned> StreamOutputStrides(const std::vector<StreamOutputElement>& elements, unsigned stride)
+{
+    std::vector<unsigned> strides;
+    for (const StreamOutputElement& e : elements)
+    {
+        strides.resize(std::max<std::size_t>(strides.size(), e.outputSlot + 1));
+        strides[e.outputSlot] += e.componentCount * 4;
+    }
+    if (stride != 0 && strides.size() == 1)
+        strides[0] = stride;
+    return strides;
+}
+
 std::unique_ptr<ShaderProgram> Build(const void* code, std::size_t size,
                                      const std::vector<StreamOutputElement>* so, unsigned stride,
                                      std::string* error)
@@ -375,6 +388,8 @@ std::unique_ptr<ShaderProgram> Build(const void* code, std::size_t size,
     if (!program->program)
         return nullptr;
     program->capturesStreamOutput = so != nullptr;
+    if (so)
+        program->streamOutputStrides = StreamOutputStrides(*so, stride);
     return program;
 }
 

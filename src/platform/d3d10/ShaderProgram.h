@@ -91,6 +91,7 @@ struct ShaderProgram
     std::vector<ConstantBufferSlot> constantBuffers;
     std::vector<CombinedSampler> samplers;
     bool capturesStreamOutput = false;
+    std::vector<unsigned> streamOutputStrides; // bytes each output vertex takes, per output slot
 
     ShaderProgram() = default;
     ShaderProgram(const ShaderProgram&) = delete;
