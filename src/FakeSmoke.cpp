@@ -87,7 +87,7 @@ std::string FakeSmoke::PicturePath(int index)
     return "Data/scroller.png";
 }
 
-FakeSmoke::FakeSmoke()
+FakeSmoke::FakeSmoke(int ringSize)
 {
     // Drawn as single points without a geometry stage: on a software rasterizer points cost a
     // fraction of sprite quads, and the glow of post-processing softens them.
@@ -126,7 +126,7 @@ FakeSmoke::FakeSmoke()
     sortStreamGS = StreamOutputShader(*sortVS);
 
     mesh.topology = D3D10_PRIMITIVE_TOPOLOGY_POINTLIST;
-    staging = std::make_unique<ParticleRing>(g_time);
+    staging = std::make_unique<ParticleRing>(g_time, ringSize);
     const int count = staging->Size();
     spareBuffer = new DX10Wrapper::VertexBuffer(g_device, staging->Data(), sizeof(Particle), count,
                                                 D3D10_BIND_STREAM_OUTPUT);

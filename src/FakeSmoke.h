@@ -15,6 +15,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 struct ID3D10GeometryShader;
@@ -38,8 +39,9 @@ public:
     static constexpr int kPictureCount = 33;
     static constexpr double kStep = 0.01; // seconds of music per simulation step
 
-    // Throws "!" when a stream-output shader cannot be made; load failures propagate.
-    FakeSmoke();
+    // Throws "!" when a stream-output shader cannot be made; load failures propagate. Tests use
+    // smaller rings.
+    explicit FakeSmoke(int ringSize = ParticleRing::kDefaultSize);
     ~FakeSmoke();
     FakeSmoke(const FakeSmoke&) = delete;
     FakeSmoke& operator=(const FakeSmoke&) = delete;
@@ -58,6 +60,9 @@ public:
 
     // The archive path of picture `index` (0 title, 1 logo, 2-8 credits, 9-31 greetings, 32 scroller).
     static std::string PicturePath(int index);
+
+    // The buffer the particles are drawn from, for inspection.
+    DX10Wrapper::VertexBuffer* Particles() const { return currentBuffer; }
 
 private:
     void Emit(int picture, const PictureEmission& emission);
