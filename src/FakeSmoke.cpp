@@ -17,6 +17,9 @@
 #include <Vesk/Exception.h>
 #include <Vesk/SharedRandom.h>
 
+#include <algorithm>
+#include <cmath>
+
 namespace Demo
 {
 namespace
@@ -32,6 +35,9 @@ constexpr float kScrolledHeldShown = 0.25f;
 constexpr float kScrolledHeldLight = 2.5f;
 constexpr float kHeldShownAlways = 1e6f;
 constexpr double kScrollLingers = 10; // seconds after the last scrolled emission
+// Points one pixel wide at 360 lines, and as much wider as the picture is taller, so that the
+// clouds look as dense on every screen.
+constexpr float kLinesPerPointPixel = 360;
 
 const char* const kNamedPictures[] = {
     "Data/deepwell.png",      "Data/lumenfold.png",        "Data/creds/code.png",
@@ -89,7 +95,7 @@ std::string FakeSmoke::PicturePath(int index)
 
 FakeSmoke::FakeSmoke(int ringSize)
 {
-    // Drawn as single points without a geometry stage: on a software rasterizer points cost a
+    // Drawn as small points without a geometry stage: on a software rasterizer points cost a
     // fraction of sprite quads, and the glow of post-processing softens them.
     renderPass = new DX10Wrapper::Drawable(kShaderFile, false);
     velocityField.Reset(new Vesk::Volume(kVelocityFieldSize, kVelocityFieldSize, kVelocityFieldSize));
@@ -195,12 +201,17 @@ void FakeSmoke::Upload(int firstByte, int endByte)
 
 void FakeSmoke::Draw(float glow)
 {
+    Simulate();
+    DrawSprites(glow);
+}
+
+void FakeSmoke::Simulate()
+{
     while (g_time > simClock)
     {
         Step();
         simClock += kStep;
     }
-    DrawSprites(glow);
 }
 
 void FakeSmoke::FillRandomTable()
@@ -254,6 +265,7 @@ void FakeSmoke::DrawSprites(float glow)
     pass.SetFloat("Glow", glow);
     pass.SetFloat("HeldShown", scrolling ? kScrolledHeldShown : kHeldShownAlways);
     pass.SetFloat("HeldLight", scrolling ? kScrolledHeldLight : 1.0f);
+    pass.SetFloat("PointSize", std::max(1.0f, std::round(float(g_renderHeight) / kLinesPerPointPixel)));
     pass.SetMatrix("World", world.m);
     pass.SetMatrix("View", view.m);
     pass.SetMatrix("Projection", projection.m);

@@ -53,6 +53,9 @@ public:
                       const std::array<float, 4>& axisAngle, const std::array<float, 3>& scale, float offset);
     // Advances the particles to g_time, then draws them into the bound target.
     void Draw(float glow);
+    // The two halves of Draw.
+    void Simulate();
+    void DrawSprites(float glow);
 
     // Music time up to which the particles have been advanced; the director snaps it to the present
     // when a particle section starts.
@@ -69,7 +72,6 @@ private:
     void Upload(int firstByte, int endByte);
     void Step();
     void FillRandomTable();
-    void DrawSprites(float glow);
 
     DX10Wrapper::Drawable* renderPass = nullptr;
     Vesk::Managed<Vesk::Volume> velocityField;

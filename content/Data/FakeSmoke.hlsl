@@ -1,5 +1,5 @@
 // The picture particles: the update that moves them (one point in, one point out, captured by
-// stream output) and the pass that draws them as single glowing points.
+// stream output) and the pass that draws them as small glowing points (PSIZE pixels wide).
 //
 // A particle holds its birth place until its age (a music time) comes; then the velocity field
 // carries it away as rising smoke that fades. While a particle is held its velocity is not used,
@@ -91,6 +91,7 @@ cbuffer Sprites
     float Glow;
     float HeldShown; // seconds a held particle shows after its birth
     float HeldLight; // its brightness, relative
+    float PointSize; // pixels: larger pictures keep the look of the small one
 };
 
 Texture2D ParticleTex;
@@ -100,6 +101,7 @@ struct PointOut
 {
     float4 position : SV_Position;
     float3 colour : COLOR;
+    float size : PSIZE;
 };
 
 static const float4 Nowhere = float4(0.0, 0.0, -2.0, 1.0); // behind the near plane: clipped
@@ -109,6 +111,7 @@ PointOut vsMain(Particle p)
     PointOut o;
     o.position = Nowhere;
     o.colour = 0.0;
+    o.size = PointSize;
     float released = Time - p.age;
     float born = p.velocity.x > BirthMark * 0.5 ? p.velocity.x - BirthMark : Time;
     float brightness;

@@ -212,4 +212,49 @@ float4 psMain() : SV_Target { return 1; }
     }
 }
 
+// Points are one pixel wide, as in Direct3D 10, unless the shader gives them a size with PSIZE.
+TEST_F(GeometryTest, PointsAreOnePixelUnlessTheShaderSizesThem)
+{
+    struct Case
+    {
+        const char* name;
+        const char* sizeOutput;
+        int halfWidth; // lit pixels on each side of the centre
+    };
+    const Case cases[] = {{"no size", "", 0}, {"PSIZE 3", "o.size = 3;", 1}, {"PSIZE 5", "o.size = 5;", 2}};
+    for (const Case& c : cases)
+    {
+        std::string source = R"(
+struct VSOut { float4 pos : SV_Position; SIZE_MEMBER };
+VSOut vsMain(uint id : SV_VertexID)
+{
+    VSOut o;
+    o.pos = float4(0.5 / 32, -0.5 / 32, 0, 1); // the centre of pixel (32, 32)
+    SIZE_OUTPUT
+    return o;
+}
+float4 psMain(VSOut i) : SV_Target { return float4(1, 1, 1, 1); }
+)";
+        const std::string member = *c.sizeOutput ? "float size : PSIZE;" : "";
+        source.replace(source.find("SIZE_MEMBER"), 11, member);
+        source.replace(source.find("SIZE_OUTPUT"), 11, c.sizeOutput);
+        Shaders shaders = MakeShaders(source);
+        ASSERT_TRUE(shaders.vs && shaders.ps) << c.name;
+        Clear(backBufferView, 0, 0, 0, 1);
+        Bind(shaders);
+        device->IASetInputLayout(nullptr);
+        device->IASetPrimitiveTopology(D3D10_PRIMITIVE_TOPOLOGY_POINTLIST);
+        device->Draw(1, 0);
+        const auto picture = ReadBackBuffer();
+        for (int dx = -3; dx <= 3; ++dx)
+        {
+            const bool lit = std::abs(dx) <= c.halfWidth;
+            EXPECT_EQ(lit ? 255 : 0, picture.Rgba(32 + dx, 32).r)
+                << c.name << ", " << dx << " from the centre";
+            EXPECT_EQ(lit ? 255 : 0, picture.Rgba(32, 32 + dx).r)
+                << c.name << ", " << dx << " from the centre";
+        }
+    }
+}
+
 } // namespace

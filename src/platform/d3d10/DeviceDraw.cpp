@@ -61,6 +61,8 @@ void Device::ApplyPipeline()
     gl.BindProgramPipeline(Pipeline(vs, gs, ps));
     // Stream output without a pixel shader is a pure computation: nothing reaches the targets.
     gl.SetRasterizerDiscard(capturing && !ps);
+    // Without the shader's own size GL draws points of glPointSize (1), as Direct3D 10 always does.
+    gl.SetProgramPointSize((gs ? gs : vs)->writesPointSize);
 }
 
 GLuint Device::Pipeline(const ShaderProgram* vs, const ShaderProgram* gs, const ShaderProgram* ps)
@@ -215,11 +217,11 @@ bool Device::BeginStreamOutput(GLenum drawMode)
     {
         StreamOutputBinding& binding = streamOutput[i];
         if (binding.buffer)
-            binding.start =
-                binding.append ? binding.buffer->StreamOutput().Bytes(binding.buffer->Size()) : binding.offset;
+            binding.start = binding.append ? binding.buffer->StreamOutput().Bytes(binding.buffer->Size())
+                                           : binding.offset;
         if (binding.buffer && binding.start < binding.buffer->Size())
-            GL_CALL(glTransformFeedbackBufferRange(transformFeedback, i, binding.buffer->Name(), binding.start,
-                                                   binding.buffer->Size() - binding.start));
+            GL_CALL(glTransformFeedbackBufferRange(transformFeedback, i, binding.buffer->Name(),
+                                                   binding.start, binding.buffer->Size() - binding.start));
         else
             GL_CALL(glTransformFeedbackBufferBase(transformFeedback, i, 0));
     }

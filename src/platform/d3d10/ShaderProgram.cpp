@@ -172,6 +172,12 @@ bool LocateVaryings(spvc_compiler compiler, const ShaderInterface& shader, std::
         {
             if (p.builtIn)
                 continue;
+            if (output && p.semantic.name == "PSIZE" && shader.stage != ShaderStage::Pixel)
+            { // glslang keeps PSIZE a plain varying: make it the point size (see writesPointSize)
+                spvc_compiler_unset_decoration(compiler, p.id, SpvDecorationLocation);
+                spvc_compiler_set_decoration(compiler, p.id, SpvDecorationBuiltIn, SpvBuiltInPointSize);
+                continue;
+            }
             spvc_compiler_set_name(compiler, p.id, VaryingName(output, p.semantic).c_str());
             bool keep = output ? shader.stage == ShaderStage::Pixel : shader.stage == ShaderStage::Vertex;
             if (keep)
@@ -388,6 +394,10 @@ std::unique_ptr<ShaderProgram> Build(const void* code, std::size_t size,
     if (!program->program)
         return nullptr;
     program->capturesStreamOutput = so != nullptr;
+    program->writesPointSize =
+        program->stage != ShaderStage::Pixel &&
+        std::any_of(shader.outputs.begin(), shader.outputs.end(),
+                    [](const ReflectedParameter& p) { return p.semantic.name == "PSIZE"; });
     if (so)
         program->streamOutputStrides = StreamOutputStrides(*so, stride);
     return program;
