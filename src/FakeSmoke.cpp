@@ -205,25 +205,34 @@ void FakeSmoke::Draw(float glow)
     DrawSprites(glow);
 }
 
+// The steps of a frame share one pass over the ring: reading and writing 100000 particles costs a
+// software rasterizer more than the arithmetic of a step, and a frame at 30 fps needs three or four.
 void FakeSmoke::Simulate()
 {
     while (g_time > simClock)
     {
-        Step();
-        simClock += kStep;
+        int steps = 0;
+        for (; steps < kStepsPerPass && g_time > simClock; ++steps)
+        {
+            stepTimes[std::size_t(steps)] = float(simClock);
+            FillRandomTable(steps);
+            simClock += kStep;
+        }
+        Pass(steps);
     }
 }
 
-void FakeSmoke::FillRandomTable()
+void FakeSmoke::FillRandomTable(int step)
 {
-    for (float& value : randomTable)
+    float* table = randomTable.data() + std::size_t(step) * kRandomPerStep;
+    for (int i = 0; i < kRandomPerStep; ++i)
     {
         randomState = Vesk::SharedRandom::Step(randomState);
-        value = Vesk::SharedRandom::UnitOf(Vesk::SharedRandom::ValueOf(randomState));
+        table[i] = Vesk::SharedRandom::UnitOf(Vesk::SharedRandom::ValueOf(randomState));
     }
 }
 
-void FakeSmoke::Step()
+void FakeSmoke::Pass(int steps)
 {
     ID3D10Device* d3d = g_device->GetDevice();
     d3d->OMSetDepthStencilState(noDepthState, 0);
@@ -236,11 +245,11 @@ void FakeSmoke::Step()
     DX10Wrapper::Mesh& mesh = *renderPass->mesh;
     mesh.Bind(updateVS);
 
-    FillRandomTable();
     DX10Wrapper::ShaderConstantBuffers& constants = *updateVS;
-    constants.SetValue("Random", int(randomTable.size()), randomTable.data());
-    const float time = float(simClock);
-    constants.SetValue("Time", 1, &time);
+    constants.SetValue("Random", steps * kRandomPerStep, randomTable.data());
+    constants.SetValue("StepTimes", steps, stepTimes.data());
+    const float stepCount = float(steps);
+    constants.SetValue("Steps", 1, &stepCount);
     constants.SetResource("Velocity", velocityVolume->view);
     constants.SetSampler("PointClamp", linearWrapSampler);
     constants.Bind(0);

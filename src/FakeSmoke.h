@@ -70,8 +70,9 @@ public:
 private:
     void Emit(int picture, const PictureEmission& emission);
     void Upload(int firstByte, int endByte);
-    void Step();
-    void FillRandomTable();
+    // Runs `steps` fixed steps (at most kStepsPerPass) from simClock in one stream-output pass.
+    void Pass(int steps);
+    void FillRandomTable(int step);
 
     DX10Wrapper::Drawable* renderPass = nullptr;
     Vesk::Managed<Vesk::Volume> velocityField;
@@ -90,7 +91,10 @@ private:
     DX10Wrapper::Texture2D* bubble = nullptr;
     int32_t randomState = 0;
     double lastScrolled = -1e9; // music time of the last scrolled emission
-    std::array<float, 1024> randomTable{};
+    static constexpr int kStepsPerPass = 8;
+    static constexpr int kRandomPerStep = 1024;
+    std::array<float, kRandomPerStep * kStepsPerPass> randomTable{};
+    std::array<float, kStepsPerPass> stepTimes{};
 };
 
 } // namespace Demo

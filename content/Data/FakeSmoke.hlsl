@@ -27,38 +27,53 @@ struct Particle
 
 // ---- update ---------------------------------------------------------------------------------
 
-// Music seconds: of this step in the update, of this frame in the drawing.
+// Music seconds of this frame, for the drawing.
 float Time;
+
+// One pass runs up to MaxSteps fixed steps of a frame: each step is the same as a pass of its own
+// (its time, its own 1024 random values), but the ring is read and written once.
+static const uint MaxSteps = 8;
 
 cbuffer Update
 {
-    float4 Random[256]; // 1024 values in -1 ... 1, new every step
+    float4 Random[256 * MaxSteps];  // 1024 values in -1 ... 1 for each step
+    float4 StepTimes[MaxSteps / 4]; // music seconds of each step
+    float Steps;                    // how many steps this pass runs
 };
 
 Texture3D Velocity;
 SamplerState PointClamp;
 
-float RandomValue(uint k)
+float RandomValue(uint step, uint k)
 {
-    k = k & 1023;
+    k = step * 1024u + (k & 1023u);
     return Random[k >> 2][k & 3];
+}
+
+Particle StepParticle(Particle p, uint id, uint step)
+{
+    float time = StepTimes[step >> 2][step & 3];
+    if (time < p.age)
+    {
+        if (p.velocity.x < BirthMark * 0.5)
+            p.velocity.x = time + BirthMark;
+        return p;
+    }
+    if (p.velocity.x > BirthMark * 0.5) // just released: its own small random start again
+        p.velocity.x = 0.1 * RandomValue(step, id * 7u);
+    float3 wind = Velocity.SampleLevel(PointClamp, p.position * FieldScale, 0).xyz * WindGain;
+    float3 shake = float3(RandomValue(step, id), RandomValue(step, id + 341u), RandomValue(step, id + 682u)) * Shake;
+    float3 push = wind - p.velocity + shake + float3(0.0, 0.0, Rise);
+    p.velocity = (p.velocity + push * StepSeconds) * Drag;
+    p.position += p.velocity * StepSeconds;
+    return p;
 }
 
 Particle vsUpdateParticle(Particle p, uint id : SV_VertexID)
 {
-    if (Time < p.age)
-    {
-        if (p.velocity.x < BirthMark * 0.5)
-            p.velocity.x = Time + BirthMark;
-        return p;
-    }
-    if (p.velocity.x > BirthMark * 0.5) // just released: its own small random start again
-        p.velocity.x = 0.1 * RandomValue(id * 7u);
-    float3 wind = Velocity.SampleLevel(PointClamp, p.position * FieldScale, 0).xyz * WindGain;
-    float3 shake = float3(RandomValue(id), RandomValue(id + 341u), RandomValue(id + 682u)) * Shake;
-    float3 push = wind - p.velocity + shake + float3(0.0, 0.0, Rise);
-    p.velocity = (p.velocity + push * StepSeconds) * Drag;
-    p.position += p.velocity * StepSeconds;
+    uint steps = uint(Steps);
+    for (uint step = 0; step < steps; ++step)
+        p = StepParticle(p, id, step);
     return p;
 }
 

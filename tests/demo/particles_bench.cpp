@@ -1,5 +1,5 @@
 // What the particle clouds cost: one emission call at the title's rate (1333 particles at 30 fps,
-// two uploads), one update step of the full ring of 100000 (stream output, waited for), and one
+// two uploads), one and four update steps of the full ring of 100000 (stream output, waited for), and one
 // draw of the full ring as points into a 640x360 target. Run by hand, from anywhere:
 //   build/tests/demo/particles_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 #include "FakeSmoke.h"
@@ -97,6 +97,19 @@ void UpdateStepOfTheFullRing(benchmark::State& state)
     }
 }
 BENCHMARK(UpdateStepOfTheFullRing)->Unit(benchmark::kMillisecond);
+
+// What a frame at 30 fps runs: the fourth step of every third frame included, on average 3.3.
+void FourStepsOfTheFullRing(benchmark::State& state)
+{
+    Scene& s = Shared();
+    for (auto _ : state)
+    {
+        g_time = s.smoke->simClock + 0.035;
+        s.smoke->Simulate();
+        WaitForGpu(s);
+    }
+}
+BENCHMARK(FourStepsOfTheFullRing)->Unit(benchmark::kMillisecond);
 
 void DrawOfTheFullRing(benchmark::State& state)
 {
