@@ -19,6 +19,17 @@ protected:
         ASSERT_EQ(S_OK, device->CreateRasterizerState(&desc, &state));
         device->RSSetState(Keep(state));
     }
+
+    // Particles (position, velocity, age) as a point list.
+    void BindParticleInput(ID3D10Blob* vsCode)
+    {
+        device->IASetInputLayout(
+            MakeLayout({{"POSITION", 0, DXGI_FORMAT_R32G32B32_FLOAT, 0, 0, D3D10_INPUT_PER_VERTEX_DATA, 0},
+                        {"VELOCITY", 0, DXGI_FORMAT_R32G32B32_FLOAT, 0, 12, D3D10_INPUT_PER_VERTEX_DATA, 0},
+                        {"AGE", 0, DXGI_FORMAT_R32_FLOAT, 0, 24, D3D10_INPUT_PER_VERTEX_DATA, 0}},
+                       vsCode));
+        device->IASetPrimitiveTopology(D3D10_PRIMITIVE_TOPOLOGY_POINTLIST);
+    }
 };
 
 TEST_F(GeometryTest, GeometryShaderTurnsPointsIntoQuads)
@@ -105,12 +116,7 @@ float4 psMain() : SV_Target { return 1; }
     device->VSSetShader(vs);
     device->GSSetShader(gs);
     device->PSSetShader(nullptr);
-    device->IASetInputLayout(
-        MakeLayout({{"POSITION", 0, DXGI_FORMAT_R32G32B32_FLOAT, 0, 0, D3D10_INPUT_PER_VERTEX_DATA, 0},
-                    {"VELOCITY", 0, DXGI_FORMAT_R32G32B32_FLOAT, 0, 12, D3D10_INPUT_PER_VERTEX_DATA, 0},
-                    {"AGE", 0, DXGI_FORMAT_R32_FLOAT, 0, 24, D3D10_INPUT_PER_VERTEX_DATA, 0}},
-                   vsCode));
-    device->IASetPrimitiveTopology(D3D10_PRIMITIVE_TOPOLOGY_POINTLIST);
+    BindParticleInput(vsCode);
     const float seconds[4] = {0.5f, 0, 0, 0};
     ID3D10Buffer* step = MakeBuffer(D3D10_BIND_CONSTANT_BUFFER, seconds, sizeof(seconds));
     device->GSSetConstantBuffers(0, 1, &step);
@@ -174,12 +180,7 @@ float4 psMain() : SV_Target { return 1; }
     device->VSSetShader(vs);
     device->GSSetShader(streamed);
     device->PSSetShader(nullptr);
-    device->IASetInputLayout(
-        MakeLayout({{"POSITION", 0, DXGI_FORMAT_R32G32B32_FLOAT, 0, 0, D3D10_INPUT_PER_VERTEX_DATA, 0},
-                    {"VELOCITY", 0, DXGI_FORMAT_R32G32B32_FLOAT, 0, 12, D3D10_INPUT_PER_VERTEX_DATA, 0},
-                    {"AGE", 0, DXGI_FORMAT_R32_FLOAT, 0, 24, D3D10_INPUT_PER_VERTEX_DATA, 0}},
-                   vsCode));
-    device->IASetPrimitiveTopology(D3D10_PRIMITIVE_TOPOLOGY_POINTLIST);
+    BindParticleInput(vsCode);
 
     std::vector<Particle> input, untouched(8, Particle{{0, 0, 0}, {0, 0, 0}, -7});
     for (int i = 0; i < 5; ++i)

@@ -1,5 +1,6 @@
 // Dynamic components of constant-buffer vectors as whole-vector loads (see ShaderDynamicComponents.h).
 #include "ShaderDynamicComponents.h"
+#include "SpirvInstructions.h"
 
 #include <spirv_cross/spirv.h>
 
@@ -13,12 +14,7 @@ namespace D3D10GL
 namespace
 {
 
-struct Instruction
-{
-    std::size_t at;
-    std::uint32_t op;
-    std::uint32_t count;
-};
+using Instruction = SpirvInstruction;
 
 bool IsChain(std::uint32_t op)
 {
@@ -77,14 +73,11 @@ private:
 
 bool DynamicComponents::Read()
 {
-    constexpr std::size_t headerWords = 5;
-    for (std::size_t at = headerWords; at < words.size();)
+    if (!SplitInstructions(words, &instructions))
+        return false;
+    for (std::size_t index = 0; index < instructions.size(); ++index)
     {
-        Instruction i{at, words[at] & 0xffff, words[at] >> 16};
-        if (i.count == 0 || at + i.count > words.size())
-            return false;
-        const std::size_t index = instructions.size();
-        instructions.push_back(i);
+        const Instruction& i = instructions[index];
         if (i.op == SpvOpConstant)
             constants[Operand(i, 2)] = Operand(i, 3);
         else if (i.op == SpvOpVariable && Operand(i, 3) == SpvStorageClassUniform)
@@ -95,7 +88,6 @@ bool DynamicComponents::Read()
             definitions[Operand(i, 1)] = index;
         else if (i.op == SpvOpVariable || i.op == SpvOpConstant)
             definitions[Operand(i, 2)] = index;
-        at += i.count;
     }
     return firstFunction != 0;
 }
