@@ -28,13 +28,9 @@ constexpr const char* kShaderFile = "Data/FakeSmoke.hlsl";
 constexpr int32_t kRandomSeed = 77;
 constexpr float kWorldLift = 100; // the whole cloud is drawn this far up
 // A scrolling picture is reborn a little further on every frame while each particle holds its
-// place for a second or more: shown all that time, the text would smear along the scroll. So
-// while a scroll runs, a held particle shows only this long after its birth.
-// Fewer particles are on show then, so each is brighter.
-constexpr float kScrolledHeldShown = 0.25f;
-constexpr float kScrolledHeldLight = 2.5f;
-constexpr float kHeldShownAlways = 1e6f;
-constexpr double kScrollLingers = 10; // seconds after the last scrolled emission
+// place for a second or more: standing still, the text would smear along the scroll. So held
+// particles travel at the scroll's speed while scrolled emissions keep coming.
+constexpr double kScrollGap = 0.25; // seconds between scrolled emissions that still make a scroll
 // Points one pixel wide at 360 lines, and as much wider as the picture is taller, so that the
 // clouds look as dense on every screen.
 constexpr float kLinesPerPointPixel = 360;
@@ -180,7 +176,19 @@ void FakeSmoke::EmitScrolled(float delay, int picture, double rate, const std::a
     emission.scrolled = true;
     emission.offset = offset;
     Emit(picture, emission);
+    FollowScroll(emission.model, offset);
+}
+
+// The world velocity of one picture pixel of scroll per second is the model's y axis.
+void FakeSmoke::FollowScroll(const Vesk::Matrix4t<float>& model, float offset)
+{
+    const double elapsed = g_time - lastScrolled;
+    const bool following = elapsed > 0 && elapsed < kScrollGap;
+    const float pixelsPerSecond = following ? float((offset - lastOffset) / elapsed) : 0.0f;
+    for (int axis = 0; axis < 3; ++axis)
+        heldDrift[std::size_t(axis)] = model.m[4 + axis] * pixelsPerSecond;
     lastScrolled = g_time;
+    lastOffset = offset;
 }
 
 void FakeSmoke::Emit(int picture, const PictureEmission& emission)
@@ -250,6 +258,9 @@ void FakeSmoke::Pass(int steps)
     constants.SetValue("StepTimes", steps, stepTimes.data());
     const float stepCount = float(steps);
     constants.SetValue("Steps", 1, &stepCount);
+    // Without scrolled emissions held particles stand still.
+    const std::array<float, 3> still{};
+    constants.SetValue("HeldDrift", 3, g_time - lastScrolled < kScrollGap ? heldDrift.data() : still.data());
     constants.SetResource("Velocity", velocityVolume->view);
     constants.SetSampler("PointClamp", linearWrapSampler);
     constants.Bind(0);
@@ -270,10 +281,7 @@ void FakeSmoke::DrawSprites(float glow)
     const auto world = Vesk::Matrix4t<float>::Translation(0, 0, kWorldLift);
     const auto view = Vesk::sharedCamera.View();
     const auto projection = Vesk::sharedCamera.Projection();
-    const bool scrolling = g_time - lastScrolled < kScrollLingers;
     pass.SetFloat("Glow", glow);
-    pass.SetFloat("HeldShown", scrolling ? kScrolledHeldShown : kHeldShownAlways);
-    pass.SetFloat("HeldLight", scrolling ? kScrolledHeldLight : 1.0f);
     pass.SetFloat("PointSize", std::max(1.0f, std::round(float(g_renderHeight) / kLinesPerPointPixel)));
     pass.SetMatrix("World", world.m);
     pass.SetMatrix("View", view.m);

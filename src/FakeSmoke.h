@@ -69,6 +69,7 @@ public:
 
 private:
     void Emit(int picture, const PictureEmission& emission);
+    void FollowScroll(const Vesk::Matrix4t<float>& model, float offset);
     void Upload(int firstByte, int endByte);
     // Runs `steps` fixed steps (at most kStepsPerPass) from simClock in one stream-output pass.
     void Pass(int steps);
@@ -91,6 +92,8 @@ private:
     DX10Wrapper::Texture2D* bubble = nullptr;
     int32_t randomState = 0;
     double lastScrolled = -1e9; // music time of the last scrolled emission
+    float lastOffset = 0;       // and its picture offset
+    std::array<float, 3> heldDrift{};
     static constexpr int kStepsPerPass = 8;
     static constexpr int kRandomPerStep = 1024;
     std::array<float, kRandomPerStep * kStepsPerPass> randomTable{};

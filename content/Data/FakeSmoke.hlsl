@@ -1,10 +1,9 @@
 // The picture particles: the update that moves them (one point in, one point out, captured by
 // stream output) and the pass that draws them as small glowing points (PSIZE pixels wide).
 //
-// A particle holds its birth place until its age (a music time) comes; then the velocity field
-// carries it away as rising smoke that fades. While a particle is held its velocity is not used,
-// so the update keeps its birth time there (velocity.x = birth + BirthMark): the draw needs it to
-// show a scrolling picture only briefly at each place it passes, instead of a smear.
+// A particle holds its place until its age (a music time) comes; then the velocity field carries
+// it away as rising smoke that fades. A held particle of a scrolling picture travels with the
+// scroll (HeldDrift), so the text stays sharp instead of smearing along its path.
 // Self-contained: the stand-alone update shaders are compiled without #include.
 
 static const float StepSeconds = 0.01;
@@ -13,7 +12,6 @@ static const float WindGain = 900.0;         // field values (about 0.02) to uni
 static const float Rise = 9.0;               // units per second squared, upwards
 static const float Shake = 4.0;              // random push, units per second squared
 static const float Drag = 0.99;              // per step
-static const float BirthMark = 100000.0;
 static const float SmokeSeconds = 4.0;       // a released particle fades out over this long
 static const float HeldBrightness = 0.22;
 static const float SmokeBrightness = 0.12;
@@ -38,6 +36,7 @@ cbuffer Update
 {
     float4 Random[256 * MaxSteps];  // 1024 values in -1 ... 1 for each step
     float4 StepTimes[MaxSteps / 4]; // music seconds of each step
+    float3 HeldDrift;               // units per second that held particles travel (a scroll)
     float Steps;                    // how many steps this pass runs
 };
 
@@ -55,12 +54,9 @@ Particle StepParticle(Particle p, uint id, uint step)
     float time = StepTimes[step >> 2][step & 3];
     if (time < p.age)
     {
-        if (p.velocity.x < BirthMark * 0.5)
-            p.velocity.x = time + BirthMark;
+        p.position += HeldDrift * StepSeconds;
         return p;
     }
-    if (p.velocity.x > BirthMark * 0.5) // just released: its own small random start again
-        p.velocity.x = 0.1 * RandomValue(step, id * 7u);
     float3 wind = Velocity.SampleLevel(PointClamp, p.position * FieldScale, 0).xyz * WindGain;
     float3 shake = float3(RandomValue(step, id), RandomValue(step, id + 341u), RandomValue(step, id + 682u)) * Shake;
     float3 push = wind - p.velocity + shake + float3(0.0, 0.0, Rise);
@@ -104,8 +100,6 @@ cbuffer Sprites
     float4x4 View;
     float4x4 Projection;
     float Glow;
-    float HeldShown; // seconds a held particle shows after its birth
-    float HeldLight; // its brightness, relative
     float PointSize; // pixels: larger pictures keep the look of the small one
 };
 
@@ -128,10 +122,9 @@ PointOut vsMain(Particle p)
     o.colour = 0.0;
     o.size = PointSize;
     float released = Time - p.age;
-    float born = p.velocity.x > BirthMark * 0.5 ? p.velocity.x - BirthMark : Time;
     float brightness;
     if (released < 0.0)
-        brightness = Time - born < HeldShown ? HeldBrightness * HeldLight : 0.0;
+        brightness = HeldBrightness;
     else
         brightness = SmokeBrightness * saturate(1.0 - released / SmokeSeconds);
     if (brightness <= 0.0)

@@ -27,7 +27,7 @@ using Demo::Particle;
 
 // The update program's constants, as Data/FakeSmoke.hlsl has them.
 constexpr float kStepSeconds = 0.01f, kFieldScale = 1.0f / 256.0f, kWindGain = 900.0f, kRise = 9.0f,
-                kShake = 4.0f, kDrag = 0.99f, kBirthMark = 100000.0f;
+                kShake = 4.0f, kDrag = 0.99f;
 
 class ParticleUpdate : public ::testing::Test
 {
@@ -102,13 +102,7 @@ Particle Step(Particle p, unsigned id, float time, const std::vector<float>& ran
 {
     auto value = [&](unsigned k) { return random[k & 1023]; };
     if (time < p.age)
-    {
-        if (p.velocity[0] < kBirthMark * 0.5f)
-            p.velocity[0] = time + kBirthMark;
-        return p;
-    }
-    if (p.velocity[0] > kBirthMark * 0.5f)
-        p.velocity[0] = 0.1f * value(id * 7u);
+        return p; // nothing scrolls here
     const float shake[3] = {value(id), value(id + 341u), value(id + 682u)};
     const float rise[3] = {0, 0, kRise};
     float wind[3];
@@ -165,8 +159,7 @@ TEST_F(ParticleUpdate, TwoStepsMatchTheReferenceForReleasedAndHeldParticles)
     for (unsigned id = 4; id < 8; ++id)
     {
         EXPECT_EQ(stepped[id].position[0], emitted[id].position[0]) << "a held particle stays";
-        EXPECT_NEAR(stepped[id].velocity[0], 50.0f + kBirthMark, 0.01f)
-            << "its birth is stamped at the first step";
+        EXPECT_EQ(stepped[id].velocity[0], emitted[id].velocity[0]) << "and keeps its velocity for later";
     }
     for (unsigned id = 8; id < unsigned(kRing); ++id)
         EXPECT_EQ(stepped[id].position[0], Demo::ParticleRing::kParkedX) << "never-written slots stay parked";
