@@ -1,6 +1,7 @@
 #include "Director.h"
 
 #include "EdgeFilter.h"
+#include "FakeSmoke.h"
 #include "Fishies.h"
 #include "GrowingPlant.h"
 #include "JellyFish.h"
@@ -28,6 +29,7 @@ Director::Director() : timeline(ReadTrack)
     edgeFilter = new EdgeFilter(g_renderWidth, g_renderHeight);
     skyDome = new SkyDome();
     squid = std::make_unique<Squid>();
+    particles = new Demo::FakeSmoke();
     seaModels = new SeaModels();
     fishies = new Demo::Fishies();
     postProcess = std::make_unique<PostProcess>();
@@ -112,6 +114,24 @@ void Director::Carry(const Demo::TimelineStep& step)
         break;
     case Demo::TimelineStep::DrawPlant:
         plant->Draw();
+        break;
+    case Demo::TimelineStep::SetParticleClock:
+        particles->simClock = step.time;
+        break;
+    case Demo::TimelineStep::EmitImage:
+    {
+        const Demo::Emission& e = step.emission;
+        particles->EmitImage(e.delay, e.picture, e.rate, e.position, e.axisAngle, e.scale);
+        break;
+    }
+    case Demo::TimelineStep::EmitScrolled:
+    {
+        const Demo::Emission& e = step.emission;
+        particles->EmitScrolled(e.delay, e.picture, e.rate, e.position, e.axisAngle, e.scale, e.offset);
+        break;
+    }
+    case Demo::TimelineStep::DrawParticles:
+        particles->Draw(step.value);
         break;
     default:
         break;

@@ -17,6 +17,7 @@ class SeaModels;
 namespace Demo
 {
 class Fishies;
+class FakeSmoke;
 }
 
 class Director
@@ -48,6 +49,7 @@ private:
     Demo::Timeline timeline;
     SkyDome* skyDome = nullptr;
     std::unique_ptr<Squid> squid;
+    Demo::FakeSmoke* particles = nullptr;
     SeaModels* seaModels = nullptr;
     Demo::Fishies* fishies = nullptr;
     std::unique_ptr<PostProcess> postProcess;

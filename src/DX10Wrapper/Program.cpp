@@ -33,11 +33,16 @@ Program::Program(GraphicsDevice* graphics, const Vesk::String& fileName, bool ha
         geometryCode = Compile(fileName, source, "gsMain", "gs_4_0", " Geometry shader compile error: ");
     pixelCode = Compile(fileName, source, "psMain", "ps_4_0", " Pixel shader compile error: ");
 
-    device->CreateVertexShader(vertexCode->GetBufferPointer(), vertexCode->GetBufferSize(), &vertexShader);
+    CheckShaderCreated(device->CreateVertexShader(vertexCode->GetBufferPointer(), vertexCode->GetBufferSize(),
+                                                  &vertexShader),
+                       fileName, "vsMain");
     if (hasGeometryShader)
-        device->CreateGeometryShader(geometryCode->GetBufferPointer(), geometryCode->GetBufferSize(),
-                                     &geometryShader);
-    device->CreatePixelShader(pixelCode->GetBufferPointer(), pixelCode->GetBufferSize(), &pixelShader);
+        CheckShaderCreated(device->CreateGeometryShader(geometryCode->GetBufferPointer(),
+                                                        geometryCode->GetBufferSize(), &geometryShader),
+                           fileName, "gsMain");
+    CheckShaderCreated(
+        device->CreatePixelShader(pixelCode->GetBufferPointer(), pixelCode->GetBufferSize(), &pixelShader),
+        fileName, "psMain");
 }
 
 Program::~Program()

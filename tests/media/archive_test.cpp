@@ -30,7 +30,7 @@ const char* const kLoadedEntries[] = {
     // squid
     "Data/squid/squid.psg", "Data/squid/squid.hlsl", "Data/squid/normalmapl.jpg", "Data/env.jpg",
     // particles
-    "Data/bubble.png", "Data/deepwell.png", "Data/lumenfold.png", "Data/creds/code.png",
+    "Data/FakeSmoke.hlsl", "Data/bubble.png", "Data/deepwell.png", "Data/lumenfold.png", "Data/creds/code.png",
     "Data/creds/kestrel.png", "Data/creds/heron.png", "Data/creds/music.png", "Data/creds/plover.png",
     "Data/creds/3dgraphics.png", "Data/creds/osprey.png", "Data/greets/0.png", "Data/greets/1.png", "Data/greets/2.png",
     "Data/greets/3.png", "Data/greets/4.png", "Data/greets/5.png", "Data/greets/6.png", "Data/greets/7.png",
