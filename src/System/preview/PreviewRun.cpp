@@ -111,9 +111,11 @@ int Session::Run()
 // False when the maker quits.
 bool Session::TakeKeys()
 {
+    // Keys pressed faster than the frames come add up: each jump starts where the one before it went.
+    double row = g_row;
     for (const os::KeyPress& press : os::TakeKeyPresses())
     {
-        const Command command = controls.Handle(press, g_row);
+        const Command command = controls.Handle(press, row);
         switch (command.kind)
         {
         case Command::TogglePause:
@@ -124,6 +126,7 @@ bool Session::TakeKeys()
             break;
         case Command::Jump:
             JumpTo(command.row);
+            row = command.row;
             break;
         case Command::ReloadAll:
             reload.ReloadAll();
