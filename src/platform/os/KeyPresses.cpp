@@ -15,54 +15,33 @@ namespace
 std::mutex pressesLock;
 std::vector<KeyPress> presses;
 
+struct NamedKey
+{
+    SDL_Keycode code;
+    Key key;
+};
+
+constexpr NamedKey kNamedKeys[] = {
+    {SDLK_SPACE, Key::Space},   {SDLK_LEFT, Key::Left},         {SDLK_RIGHT, Key::Right},
+    {SDLK_PAGEUP, Key::PageUp}, {SDLK_PAGEDOWN, Key::PageDown}, {SDLK_HOME, Key::Home},
+    {SDLK_RETURN, Key::Enter},  {SDLK_KP_ENTER, Key::Enter},    {SDLK_BACKSPACE, Key::Backspace},
+    {SDLK_r, Key::R},           {SDLK_ESCAPE, Key::Escape},
+};
+
 KeyPress Translate(const SDL_Keysym& symbol)
 {
-    KeyPress press;
-    press.shift = (symbol.mod & KMOD_SHIFT) != 0;
+    const bool shift = (symbol.mod & KMOD_SHIFT) != 0;
     const SDL_Keycode code = symbol.sym;
     if (code >= SDLK_0 && code <= SDLK_9)
-        return {Key::Digit, press.shift, int(code - SDLK_0)};
+        return {Key::Digit, shift, int(code - SDLK_0)};
     if (code >= SDLK_KP_1 && code <= SDLK_KP_9)
-        return {Key::Digit, press.shift, int(code - SDLK_KP_1) + 1};
-    switch (code)
-    {
-    case SDLK_KP_0:
-        return {Key::Digit, press.shift, 0};
-    case SDLK_SPACE:
-        press.key = Key::Space;
-        break;
-    case SDLK_LEFT:
-        press.key = Key::Left;
-        break;
-    case SDLK_RIGHT:
-        press.key = Key::Right;
-        break;
-    case SDLK_PAGEUP:
-        press.key = Key::PageUp;
-        break;
-    case SDLK_PAGEDOWN:
-        press.key = Key::PageDown;
-        break;
-    case SDLK_HOME:
-        press.key = Key::Home;
-        break;
-    case SDLK_RETURN:
-    case SDLK_KP_ENTER:
-        press.key = Key::Enter;
-        break;
-    case SDLK_BACKSPACE:
-        press.key = Key::Backspace;
-        break;
-    case SDLK_r:
-        press.key = Key::R;
-        break;
-    case SDLK_ESCAPE:
-        press.key = Key::Escape;
-        break;
-    default:
-        break;
-    }
-    return press;
+        return {Key::Digit, shift, int(code - SDLK_KP_1) + 1};
+    if (code == SDLK_KP_0)
+        return {Key::Digit, shift, 0};
+    for (const NamedKey& named : kNamedKeys)
+        if (named.code == code)
+            return {named.key, shift, 0};
+    return {Key::Other, shift, 0};
 }
 
 int CollectPress(void*, SDL_Event* event)
