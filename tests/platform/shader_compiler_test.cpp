@@ -324,6 +324,52 @@ TEST(ShaderCompiler, FailingIncludeFailsTheCompileNamingTheFile)
     EXPECT_NE(std::string::npos, withoutHandler.messages.find("Data/outer.hlsl")) << withoutHandler.messages;
 }
 
+// Each case would otherwise expand without end (glslang follows every #include it is given).
+TEST(ShaderCompiler, IncludeCyclesAndRunawayDepthFailNamingTheChain)
+{
+    struct Case
+    {
+        const char* what;
+        std::map<std::string, std::string> files;
+        const char* expected;
+    };
+    std::map<std::string, std::string> deep;
+    for (int i = 0; i < 40; ++i)
+        deep["f" + std::to_string(i)] = "#include \"f" + std::to_string(i + 1) + "\"\n";
+    const Case cases[] = {
+        {"self", {{"Data/self.hlsl", "#include \"Data/self.hlsl\"\n"}},
+         "include cycle: memory -> Data/self.hlsl -> Data/self.hlsl"},
+        {"two files", {{"Data/a.hlsl", "#include \"Data/b.hlsl\"\n"}, {"Data/b.hlsl", "#include \"Data/a.hlsl\"\n"}},
+         "include cycle: memory -> Data/a.hlsl -> Data/b.hlsl -> Data/a.hlsl"},
+        {"deep", deep, "includes nested deeper than 32: memory -> f0 -> f1 -> "},
+    };
+    for (const Case& c : cases)
+    {
+        MemoryInclude include;
+        include.files = c.files;
+        std::string first = c.files.count("f0") ? "f0" : c.files.begin()->first;
+        std::string source = "#include \"" + first + "\"\nfloat4 psMain() : SV_Target { return 1; }";
+        Compiled compiled;
+        Compile(&compiled, source.c_str(), "psMain", "ps_4_0", &include);
+        EXPECT_EQ(E_FAIL, compiled.result) << c.what;
+        EXPECT_NE(std::string::npos, compiled.messages.find(c.expected)) << c.what << ": " << compiled.messages;
+        EXPECT_TRUE(include.open.empty()) << c.what;
+    }
+}
+
+// The same file may be included twice side by side, or by two files: only an open file is a cycle.
+TEST(ShaderCompiler, RepeatedIncludeThatIsNoCycleCompiles)
+{
+    MemoryInclude include;
+    include.files["Data/guarded.hlsl"] = "#ifndef GUARDED\n#define GUARDED\nfloat One() { return 1; }\n#endif\n";
+    include.files["Data/user.hlsl"] = "#include \"Data/guarded.hlsl\"\n";
+    const char* source = "#include \"Data/guarded.hlsl\"\n#include \"Data/user.hlsl\"\n#include \"Data/guarded.hlsl\"\n"
+                         "float4 psMain() : SV_Target { return One(); }";
+    Compiled compiled;
+    Compile(&compiled, source, "psMain", "ps_4_0", &include);
+    EXPECT_EQ(S_OK, compiled.result) << compiled.messages;
+}
+
 TEST(ShaderCompiler, InputSignatureBySemantic)
 {
     const char* source = R"(

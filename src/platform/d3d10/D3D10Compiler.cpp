@@ -10,10 +10,12 @@
 
 #include <shaderc/shaderc.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 using namespace D3D10GL;
 
@@ -52,17 +54,22 @@ shaderc_compiler_t Compiler()
     return compiler.get();
 }
 
+// Deeper than any sane shader library nests; beyond it something is including itself by another name.
+constexpr size_t MaxIncludeDepth = 32;
+
 // Bridges glslang's include requests to ID3D10Include. Each result owns the name and, on
 // failure, the message; the file's bytes stay the handler's until Close.
+// glslang follows every #include it is given, so a file that includes itself (directly or through
+// others) would be expanded until memory runs out: cycles and runaway depth are refused here.
 class IncludeBridge
 {
 public:
-    explicit IncludeBridge(ID3D10Include* handler) : handler(handler) {}
+    IncludeBridge(ID3D10Include* handler, const char* mainName) : handler(handler), chain{mainName} {}
 
     static shaderc_include_result* Resolve(void* self, const char* requested, int type,
-                                           const char* requesting, size_t /*depth*/)
+                                           const char* requesting, size_t depth)
     {
-        return static_cast<IncludeBridge*>(self)->Open(requested, type, requesting);
+        return static_cast<IncludeBridge*>(self)->Open(requested, type, requesting, depth);
     }
 
     static void Release(void* self, shaderc_include_result* result)
@@ -79,10 +86,18 @@ private:
         LPCVOID data = nullptr; // the handler's bytes, null when the open failed
     };
 
-    shaderc_include_result* Open(const char* requested, int type, const char* requesting)
+    shaderc_include_result* Open(const char* requested, int type, const char* requesting, size_t depth)
     {
         auto opened = std::make_unique<Opened>();
         opened->name = requested;
+        // depth counts the files open above this one, the main source being 0: what lies deeper in
+        // the chain was closed before this request.
+        chain.resize(std::min(chain.size(), depth));
+        if (std::find(chain.begin(), chain.end(), opened->name) != chain.end())
+            return Fail(std::move(opened), "include cycle: " + ChainTo(requested));
+        if (depth > MaxIncludeDepth)
+            return Fail(std::move(opened), "includes nested deeper than " + std::to_string(MaxIncludeDepth) +
+                                               ": " + ChainTo(requested));
         // Direct3D hands the handler the bytes of the including file (null for the main source).
         auto parent = parentData.find(requesting);
         LPCVOID parentBytes = parent != parentData.end() ? parent->second : nullptr;
@@ -96,6 +111,7 @@ private:
             return Fail(std::move(opened), "failed to open include file '" + opened->name + "'");
         opened->data = data;
         parentData[opened->name] = data;
+        chain.push_back(opened->name);
         opened->result.source_name = opened->name.c_str();
         opened->result.source_name_length = opened->name.size();
         opened->result.content = static_cast<const char*>(data);
@@ -122,8 +138,17 @@ private:
             handler->Close(opened->data);
     }
 
+    std::string ChainTo(const char* requested) const
+    {
+        std::string text;
+        for (const std::string& name : chain)
+            text += name + " -> ";
+        return text + requested;
+    }
+
     ID3D10Include* handler;
     std::unordered_map<std::string, LPCVOID> parentData; // include name -> its bytes while open
+    std::vector<std::string> chain;                      // the main source, then each open include
 };
 
 using Options = std::unique_ptr<shaderc_compile_options, decltype(&shaderc_compile_options_release)>;
@@ -179,9 +204,9 @@ HRESULT D3D10CompileShader(LPCSTR pSrcData, SIZE_T SrcDataSize, LPCSTR pFileName
         return Fail(std::string("unknown or unsupported profile '") + (pProfile ? pProfile : "") + "'",
                     ppErrorMsgs, E_INVALIDARG);
 
-    IncludeBridge includes(pInclude);
-    Options options = MakeOptions(pDefines, &includes);
     const char* name = pFileName && *pFileName ? pFileName : "memory";
+    IncludeBridge includes(pInclude, name);
+    Options options = MakeOptions(pDefines, &includes);
     std::unique_ptr<shaderc_compilation_result, decltype(&shaderc_result_release)> result(
         shaderc_compile_into_spv(Compiler(), pSrcData, SrcDataSize, kind, name, pFunctionName, options.get()),
         &shaderc_result_release);
