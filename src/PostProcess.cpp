@@ -9,6 +9,9 @@
 #include <Vesk/Camera.h>
 #include <sync/SyncValue.h>
 
+#include <algorithm>
+#include <cmath>
+
 namespace
 {
 // The intermediate passes map their source upside down; the chain flips an even number of times.
@@ -24,6 +27,14 @@ RenderTarget2D* RayTarget()
 
 float Track(const char* name) { return GetSyncValue(name, g_row); }
 } // namespace
+
+int RadialBlurPassCount(float track)
+{
+    constexpr float kMaxPasses = 8;
+    if (!std::isfinite(track))
+        return 0;
+    return int(std::clamp(track, 0.0f, kMaxPasses));
+}
 
 PostProcess::PostProcess()
     : finalPass(g_viewportRect, "Data/postproc.hlsl", false),
@@ -76,7 +87,7 @@ void PostProcess::DrawLightShafts(float range)
     radialBlurPass.SetFloat("Range", range);
     radialBlurPass.SetSampler("S", linearClampSampler);
 
-    const int passes = int(Track("Passes"));
+    const int passes = RadialBlurPassCount(Track("Passes"));
     for (int i = 0; i < passes; ++i)
     {
         RadialBlur(rayTargetB, rayTargetA);
