@@ -23,6 +23,8 @@ public:
     Vesk::Array<D3D10_INPUT_ELEMENT_DESC> elements;
     // Keyed by the address of the program or stand-alone vertex shader.
     Vesk::HashMap<void*, ID3D10InputLayout*> inputLayouts;
+    // The model file the elements were read from, named in the creation error ("" when made in code).
+    Vesk::String source;
 
     VertexLayout() = default;
     ~VertexLayout();
@@ -35,7 +37,8 @@ public:
                             int alignedByteOffset, int stepRate);
 
     // Sets the input layout for this shader, creating it on first use; throws "Input layout creation
-    // failed" when the elements do not satisfy the shader's input signature.
+    // failed" (followed by " for " and the source when there is one) when the elements do not
+    // satisfy the shader's input signature or address what the device cannot.
     void Apply(Program* program);
     void Apply(VertexShader* shader);
     void Apply(void* shader, ID3D10Device* device, ID3D10Blob* vertexCode);

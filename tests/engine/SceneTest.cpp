@@ -88,12 +88,27 @@ TEST(Scene, MeshesTheEngineCannotDrawFailTheWholeRequest)
         const char* what;
         void (*spoil)(PsgMeshSpec&);
         const char* message;
-        int line;
+        int line; // 0: any
     };
     const Case cases[] = {
         {"a line list", [](PsgMeshSpec& m) { m.primitiveType = 2; }, "Unsupported primitive type", 230},
         {"three 8-bit components", [](PsgMeshSpec& m) { m.elements[1][0] = 3; }, "Unsupported format", 203},
         {"component type 4", [](PsgMeshSpec& m) { m.elements[1][0] = 17; }, "Unsupported format", 203},
+        {"an index one past the last vertex",
+         [](PsgMeshSpec& m)
+         {
+             m.indexCount = 3;
+             m.indices = Bytes{0, 0, 1, 0, 3, 0};
+         },
+         "Index beyond the vertex count", 0},
+        {"a 32-bit index far beyond",
+         [](PsgMeshSpec& m)
+         {
+             m.indexCount = 3;
+             m.indexStride = 4;
+             m.indices = Bytes{0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0x40};
+         },
+         "Index beyond the vertex count", 0},
     };
     for (const Case& c : cases)
     {
@@ -104,9 +119,24 @@ TEST(Scene, MeshesTheEngineCannotDrawFailTheWholeRequest)
         Vesk::Exception e = Thrown([&] { archive.proxy->GetScene("bad.psg"); });
         EXPECT_STREQ(e.message.CStr(), c.message) << c.what;
         EXPECT_STREQ(e.source.CStr(), "DX10Wrapper/Proxy") << c.what;
-        EXPECT_EQ(e.line, c.line) << c.what;
+        if (c.line)
+            EXPECT_EQ(e.line, c.line) << c.what;
         EXPECT_EQ(archive.proxy->scenes.Count(), 0) << c.what;
     }
+}
+
+TEST(Scene, ElementTheDeviceCannotAddressFailsItsFirstDrawNamingTheModel)
+{
+    PsgMeshSpec far = TwoStreamTriangle();
+    far.elements[1][2] = 1 << 30; // the colours' offset: 1 GiB into a 4-byte stride
+    ArchiveScope archive{{{"Data/far.psg", PsgFile({Identity()}, {far}, {{0, 0}})},
+                          {"scene.hlsl", Text(sceneColourShader)}}};
+    Scene* scene = archive.proxy->GetScene("Data/far.psg");
+    DrawableScene drawables(Device(), scene, archive.proxy->GetProgram("scene.hlsl", false));
+    TestTarget target(8, 8);
+    drawables.nodes[0].drawable->SetMatrix("world", Identity().data());
+    EXPECT_EQ(ThrownMessage([&] { drawables.nodes[0].drawable->Draw(); }),
+              "Input layout creation failed for Data/far.psg");
 }
 
 TEST(PsgFormats, EveryCodeOfTheTableAndNothingElse)

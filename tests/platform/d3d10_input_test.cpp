@@ -59,6 +59,10 @@ TEST_F(InputTest, LayoutWithoutAnInputTheShaderReadsFails)
          {"POSITION", 0, DXGI_FORMAT_D32_FLOAT, 0, 0, D3D10_INPUT_PER_VERTEX_DATA, 0}},
         {"input slot out of range",
          {"POSITION", 0, DXGI_FORMAT_R32G32_FLOAT, 16, 0, D3D10_INPUT_PER_VERTEX_DATA, 0}},
+        {"offset of 1 GiB",
+         {"POSITION", 0, DXGI_FORMAT_R32G32_FLOAT, 0, 1u << 30, D3D10_INPUT_PER_VERTEX_DATA, 0}},
+        {"offset just past what GL addresses",
+         {"POSITION", 0, DXGI_FORMAT_R32G32_FLOAT, 0, 4096, D3D10_INPUT_PER_VERTEX_DATA, 0}},
     };
     for (const Case& c : cases)
     {
