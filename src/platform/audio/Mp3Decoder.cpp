@@ -23,7 +23,8 @@ mpg123_ssize_t ReadMemory(void* handle, void* buffer, std::size_t size)
 {
     auto* file = static_cast<MemoryFile*>(handle);
     std::size_t count = std::min(size, file->bytes->size() - file->offset);
-    std::memcpy(buffer, file->bytes->data() + file->offset, count);
+    if (count) // an empty file has no bytes to copy from at all
+        std::memcpy(buffer, file->bytes->data() + file->offset, count);
     file->offset += count;
     return mpg123_ssize_t(count);
 }

@@ -90,8 +90,8 @@ private:
     {
         auto opened = std::make_unique<Opened>();
         opened->name = requested;
-        // depth counts the files open above this one, the main source being 0: what lies deeper in
-        // the chain was closed before this request.
+        // depth is 1 for an include in the main source: the chain keeps the main source and the
+        // depth - 1 includes open above this one; what lay deeper was closed before this request.
         chain.resize(std::min(chain.size(), depth));
         if (std::find(chain.begin(), chain.end(), opened->name) != chain.end())
             return Fail(std::move(opened), "include cycle: " + ChainTo(requested));
@@ -106,9 +106,9 @@ private:
         D3D10_INCLUDE_TYPE includeType =
             type == shaderc_include_type_standard ? D3D10_INCLUDE_SYSTEM : D3D10_INCLUDE_LOCAL;
         if (!handler)
-            return Fail(std::move(opened), "no include handler to open '" + opened->name + "'");
+            return Fail(std::move(opened), std::string("no include handler to open '") + requested + "'");
         if (FAILED(handler->Open(includeType, requested, parentBytes, &data, &bytes)))
-            return Fail(std::move(opened), "failed to open include file '" + opened->name + "'");
+            return Fail(std::move(opened), std::string("failed to open include file '") + requested + "'");
         opened->data = data;
         parentData[opened->name] = data;
         chain.push_back(opened->name);
