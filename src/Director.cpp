@@ -25,7 +25,11 @@ Director::Director() : timeline(ReadTrack)
     postProcess = std::make_unique<PostProcess>();
 }
 
-Director::~Director() = default;
+// The effects end with the director, just before the process does: what they made is freed with them.
+Director::~Director()
+{
+    Vesk::ReleaseObject(skyDome);
+}
 
 bool Director::Draw()
 {

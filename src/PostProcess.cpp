@@ -49,6 +49,12 @@ PostProcess::PostProcess()
     radar2.quad.renderState.SetAdditiveBlending();
 }
 
+PostProcess::~PostProcess()
+{
+    delete rayTargetA;
+    delete rayTargetB;
+}
+
 void PostProcess::Draw()
 {
     const float exposure = Track("Exp");

@@ -16,6 +16,9 @@ class PostProcess
 {
 public:
     PostProcess();
+    ~PostProcess();
+    PostProcess(const PostProcess&) = delete;
+    PostProcess& operator=(const PostProcess&) = delete;
     void Draw();
 
 private:

@@ -36,6 +36,12 @@ SkyDome::SkyDome()
     dots = g_proxy->GetTexture2D("Data/skydome-dots.jpg", true, false);
 }
 
+// The textures and the program belong to the proxy's caches.
+SkyDome::~SkyDome()
+{
+    delete scene;
+}
+
 void SkyDome::Draw()
 {
     Vesk::Matrix4t<float> viewProj = DomeViewProjection();

@@ -37,6 +37,7 @@ public:
     void Bind();
 
 private:
+    void ReleaseAll();
     ID3D10Blob* Compile(const Vesk::String& fileName, const Vesk::String& source, const char* entryPoint,
                         const char* profile, const char* stageName);
 };
