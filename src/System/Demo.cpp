@@ -2,6 +2,7 @@
 
 #include "Director.h"
 #include "Timeline.h"
+#include "Tracks.h"
 #include "System/BassTimer.h"
 #include "System/DemoSettings.h"
 #include "System/FrameGrabber.h"
@@ -227,7 +228,7 @@ void Run::MeasurePreviousFrame(double now)
 bool Run::UserQuits() { return !os::PumpMessages() || os::IsEscapePressed(); }
 
 // The music's "Exit" track passed 10.
-bool Run::ReachedEnd() { return GetSyncValue("Exit", g_row) > kExitThreshold; }
+bool Run::ReachedEnd() { return GetSyncValue(Tracks::Exit, g_row) > kExitThreshold; }
 
 void Run::Record(double frameStart)
 {
