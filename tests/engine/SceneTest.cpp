@@ -120,7 +120,9 @@ TEST(Scene, MeshesTheEngineCannotDrawFailTheWholeRequest)
         EXPECT_STREQ(e.message.CStr(), c.message) << c.what;
         EXPECT_STREQ(e.source.CStr(), "DX10Wrapper/Proxy") << c.what;
         if (c.line)
+        {
             EXPECT_EQ(e.line, c.line) << c.what;
+        }
         EXPECT_EQ(archive.proxy->scenes.Count(), 0) << c.what;
     }
 }
