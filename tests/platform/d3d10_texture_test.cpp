@@ -304,6 +304,7 @@ float4 psMain(float4 pos : SV_Position) : SV_Target { return Volume.Load(int4(po
     ASSERT_EQ(S_OK, device->CreateTexture3D(&desc, nullptr, &texture));
     ID3D10ShaderResourceView* view = nullptr;
     ASSERT_EQ(S_OK, device->CreateShaderResourceView(Keep(texture), nullptr, &view));
+    Keep(view);
     device->PSSetShaderResources(0, 1, &view);
 
     // Rows padded to 80 bytes and slices to 5 rows: the update must skip the padding.
