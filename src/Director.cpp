@@ -21,15 +21,12 @@ Director::Director() : timeline(ReadTrack)
 {
     CreateSharedStates(g_device->GetDevice());
     edgeFilter = new EdgeFilter(g_renderWidth, g_renderHeight);
-    skyDome = new SkyDome();
+    skyDome = std::make_unique<SkyDome>();
     postProcess = std::make_unique<PostProcess>();
 }
 
 // The effects end with the director, just before the process does: what they made is freed with them.
-Director::~Director()
-{
-    Vesk::ReleaseObject(skyDome);
-}
+Director::~Director() = default;
 
 bool Director::Draw()
 {

@@ -30,6 +30,6 @@ private:
 
     Demo::CameraTracker camera;
     Demo::Timeline timeline;
-    SkyDome* skyDome = nullptr;
+    std::unique_ptr<SkyDome> skyDome;
     std::unique_ptr<PostProcess> postProcess;
 };
