@@ -18,6 +18,8 @@
 
 #include <Vesk/Camera.h>
 
+#include <Vesk/Managed.h>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -113,7 +115,7 @@ TEST_F(Effects, ComposeOutlinesAModelAndTheDomeStaysBehindIt)
 {
     DrawFish();
     edgeFilter->Compose();
-    SkyDome* dome = new SkyDome();
+    Vesk::Managed<SkyDome> dome(new SkyDome());
     dome->Draw();
     EXPECT_EQ(Vesk::sharedCamera.zFar, 10000.0f) << "the dome's far plane never outlives its draw";
 
