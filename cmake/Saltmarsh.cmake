@@ -20,6 +20,12 @@ if(SALTMARSH_SANITIZE OR SALTMARSH_FUZZ)
   set(SALTMARSH_TEST_ENVIRONMENT "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0")
 endif()
 
+# The same as extra PROPERTIES for gtest_discover_tests calls made by hand.
+set(saltmarsh_test_environment "")
+if(SALTMARSH_TEST_ENVIRONMENT)
+  set(saltmarsh_test_environment ENVIRONMENT "${SALTMARSH_TEST_ENVIRONMENT}")
+endif()
+
 # saltmarsh_test_environment(test...): gives tests added with add_test that environment.
 function(saltmarsh_test_environment)
   if(SALTMARSH_TEST_ENVIRONMENT)
@@ -41,13 +47,9 @@ function(saltmarsh_test name)
     # wrap the test binary first.
     set_property(TARGET ${name} PROPERTY CROSSCOMPILING_EMULATOR xvfb-run -a -s "-screen 0 1920x1080x24")
   endif()
-  set(environment "")
-  if(SALTMARSH_TEST_ENVIRONMENT)
-    set(environment ENVIRONMENT "${SALTMARSH_TEST_ENVIRONMENT}")
-  endif()
   gtest_discover_tests(${name}
     TEST_PREFIX "${name}."
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    PROPERTIES TIMEOUT ${ARG_TIMEOUT} LABELS "${ARG_LABELS}" ${environment})
+    PROPERTIES TIMEOUT ${ARG_TIMEOUT} LABELS "${ARG_LABELS}" ${saltmarsh_test_environment})
 endfunction()
