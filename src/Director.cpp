@@ -1,9 +1,15 @@
 #include "Director.h"
 
 #include "EdgeFilter.h"
+#include "FakeSmoke.h"
+#include "Fishies.h"
+#include "GrowingPlant.h"
+#include "JellyFish.h"
 #include "PostProcess.h"
+#include "SeaModels.h"
 #include "SharedStates.h"
 #include "SkyDome.h"
+#include "Squid.h"
 #include "System/Globals.h"
 #include "System/RenderTarget2D.h"
 
@@ -22,7 +28,14 @@ Director::Director() : timeline(ReadTrack)
     CreateSharedStates(g_device->GetDevice());
     edgeFilter = new EdgeFilter(g_renderWidth, g_renderHeight);
     skyDome = std::make_unique<SkyDome>();
+    squid = std::make_unique<Squid>();
+    particles = new Demo::FakeSmoke();
+    seaModels = new SeaModels();
+    fishies = new Demo::Fishies();
     postProcess = std::make_unique<PostProcess>();
+    plant = std::make_unique<GrowingPlant>();
+    for (JellyFish*& jelly : jellyfish)
+        jelly = new JellyFish(0);
 }
 
 // The effects end with the director, just before the process does: what they made is freed with them.
@@ -58,17 +71,68 @@ bool Director::Draw()
     return true;
 }
 
-// Effects still to come (the sea models, fish, squid, particles, plants and jellyfish) are called
-// here as they join; until then their steps draw nothing.
+// The particles are called here as they join; until then their steps draw nothing.
 void Director::Carry(const Demo::TimelineStep& step)
 {
+    const auto& v = step.vector;
     switch (step.kind)
     {
+    case Demo::TimelineStep::DrawWeedField:
+        seaModels->DrawWeedField();
+        break;
+    case Demo::TimelineStep::DrawTiles:
+        seaModels->DrawTiles(step.value);
+        break;
+    case Demo::TimelineStep::DrawCrash:
+        seaModels->DrawCrash();
+        break;
+    case Demo::TimelineStep::DrawSjefen:
+        seaModels->DrawSjefen();
+        break;
+    case Demo::TimelineStep::DrawSquidland:
+        seaModels->DrawSquidland();
+        break;
+    case Demo::TimelineStep::SwimTowards:
+        fishies->SwimTowards(v[0], v[1], v[2]);
+        break;
+    case Demo::TimelineStep::MoveFish:
+        fishies->MoveAll(v[0], v[1], v[2]);
+        break;
+    case Demo::TimelineStep::SetFishClock:
+        fishies->simTime = step.time;
+        break;
     case Demo::TimelineStep::Compose:
         edgeFilter->Compose();
         break;
     case Demo::TimelineStep::DrawSkyDome:
         skyDome->Draw();
+        break;
+    case Demo::TimelineStep::DrawJellyfish:
+        jellyfish[step.index]->Draw();
+        break;
+    case Demo::TimelineStep::DrawSquid:
+        squid->Draw();
+        break;
+    case Demo::TimelineStep::DrawPlant:
+        plant->Draw();
+        break;
+    case Demo::TimelineStep::SetParticleClock:
+        particles->simClock = step.time;
+        break;
+    case Demo::TimelineStep::EmitImage:
+    {
+        const Demo::Emission& e = step.emission;
+        particles->EmitImage(e.delay, e.picture, e.rate, e.position, e.axisAngle, e.scale);
+        break;
+    }
+    case Demo::TimelineStep::EmitScrolled:
+    {
+        const Demo::Emission& e = step.emission;
+        particles->EmitScrolled(e.delay, e.picture, e.rate, e.position, e.axisAngle, e.scale, e.offset);
+        break;
+    }
+    case Demo::TimelineStep::DrawParticles:
+        particles->Draw(step.value);
         break;
     default:
         break;
@@ -79,7 +143,12 @@ void Director::Rewind() { timeline = Demo::Timeline(ReadTrack); }
 
 void Director::MoveCamera()
 {
-    const Demo::CameraTracker::Values v = camera.Evaluate(g_row);
+    PlaceCamera(g_row);
+}
+
+void Director::PlaceCamera(double row)
+{
+    const Demo::CameraTracker::Values v = camera.Evaluate(row);
     Vesk::sharedCamera.position = Vesk::Vector3t<float>(v[0], v[1], v[2]);
     Vesk::sharedCamera.yaw = v[3];
     Vesk::sharedCamera.pitch = v[4];

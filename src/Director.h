@@ -9,7 +9,16 @@
 #include <memory>
 
 class SkyDome;
+class Squid;
 class PostProcess;
+class JellyFish;
+class GrowingPlant;
+class SeaModels;
+namespace Demo
+{
+class Fishies;
+class FakeSmoke;
+}
 
 class Director
 {
@@ -24,6 +33,10 @@ public:
     // Starts the timeline again from the top, its one-shot triggers re-armed (for --loop).
     void Rewind();
 
+    // Puts the camera where the path has it at the row, as the frame drawn at that row leaves it
+    // for the next one (for a run that starts part-way).
+    void PlaceCamera(double row);
+
 private:
     void Carry(const Demo::TimelineStep& step);
     void MoveCamera();
@@ -31,5 +44,11 @@ private:
     Demo::CameraTracker camera;
     Demo::Timeline timeline;
     std::unique_ptr<SkyDome> skyDome;
+    std::unique_ptr<Squid> squid;
+    Demo::FakeSmoke* particles = nullptr;
+    SeaModels* seaModels = nullptr;
+    Demo::Fishies* fishies = nullptr;
     std::unique_ptr<PostProcess> postProcess;
+    std::unique_ptr<GrowingPlant> plant;
+    JellyFish* jellyfish[3] = {};
 };

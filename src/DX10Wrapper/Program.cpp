@@ -40,11 +40,16 @@ Program::Program(GraphicsDevice* graphics, const Vesk::String& fileName, bool ha
         throw;
     }
 
-    device->CreateVertexShader(vertexCode->GetBufferPointer(), vertexCode->GetBufferSize(), &vertexShader);
+    CheckShaderCreated(device->CreateVertexShader(vertexCode->GetBufferPointer(), vertexCode->GetBufferSize(),
+                                                  &vertexShader),
+                       fileName, "vsMain");
     if (hasGeometryShader)
-        device->CreateGeometryShader(geometryCode->GetBufferPointer(), geometryCode->GetBufferSize(),
-                                     &geometryShader);
-    device->CreatePixelShader(pixelCode->GetBufferPointer(), pixelCode->GetBufferSize(), &pixelShader);
+        CheckShaderCreated(device->CreateGeometryShader(geometryCode->GetBufferPointer(),
+                                                        geometryCode->GetBufferSize(), &geometryShader),
+                           fileName, "gsMain");
+    CheckShaderCreated(
+        device->CreatePixelShader(pixelCode->GetBufferPointer(), pixelCode->GetBufferSize(), &pixelShader),
+        fileName, "psMain");
 }
 
 Program::~Program()

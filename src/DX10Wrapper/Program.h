@@ -27,7 +27,8 @@ public:
     ID3D10Blob* pixelCode = nullptr;
 
     // Reads fileName through g_includeProxy; a compile error throws fileName + " Vertex shader
-    // compile error: " (or Geometry, Pixel) + the compiler's text.
+    // compile error: " (or Geometry, Pixel) + the compiler's text; code the device refuses throws
+    // "Shader creation failed in " + fileName + ":" + the entry point.
     Program(GraphicsDevice* device, const Vesk::String& fileName, bool hasGeometryShader);
     ~Program();
     Program(const Program&) = delete;

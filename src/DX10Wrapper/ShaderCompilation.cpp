@@ -46,4 +46,10 @@ ID3D10Blob* CompileStandaloneShader(const Vesk::String& fileName, const char* en
     return result.code;
 }
 
+void CheckShaderCreated(HRESULT result, const Vesk::String& fileName, const char* entryPoint)
+{
+    if (FAILED(result))
+        throw Vesk::Exception("Shader creation failed in " + fileName + ":" + entryPoint);
+}
+
 } // namespace DX10Wrapper

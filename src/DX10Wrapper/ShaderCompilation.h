@@ -31,4 +31,9 @@ namespace DX10Wrapper
 ID3D10Blob* CompileStandaloneShader(const Vesk::String& fileName, const char* entryPoint,
                                     const char* profile);
 
+// Code that compiled can still be refused when the shader object is made; without a shader the
+// effect would draw nothing and say nothing. Throws "Shader creation failed in " + fileName + ":" +
+// entryPoint when `result` is a failure.
+void CheckShaderCreated(HRESULT result, const Vesk::String& fileName, const char* entryPoint);
+
 } // namespace DX10Wrapper

@@ -30,13 +30,15 @@ public:
     ID3D10Blob* GetCode() const { return code; }
 
 protected:
-    // Throws "Shader compile error in " + fileName + ":" + entryPoint + ": " + the compiler's text.
+    // Throws "Shader compile error in " + fileName + ":" + entryPoint + ": " + the compiler's text,
+    // or "Shader creation failed in " + fileName + ":" + entryPoint.
     StandaloneShader(GraphicsDevice* device, const Vesk::String& fileName, const char* entryPoint,
                      const char* profile, Create create)
         : ShaderConstantBuffers(device, nullptr), d3dDevice(device->GetDevice())
     {
         code = CompileStandaloneShader(fileName, entryPoint, profile);
-        (d3dDevice->*create)(code->GetBufferPointer(), code->GetBufferSize(), &shader);
+        CheckShaderCreated((d3dDevice->*create)(code->GetBufferPointer(), code->GetBufferSize(), &shader),
+                           fileName, entryPoint);
         Reflect(device, code);
     }
 };

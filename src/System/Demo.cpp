@@ -1,9 +1,9 @@
 #include "System/Demo.h"
 
 #include "Director.h"
-#include "Timeline.h"
 #include "Tracks.h"
 #include "System/BassTimer.h"
+#include "System/BenchmarkReport.h"
 #include "System/DemoSettings.h"
 #include "System/FrameGrabber.h"
 #include "System/FrameStats.h"
@@ -12,6 +12,7 @@
 #include "System/Letterbox.h"
 #include "System/RenderTarget2D.h"
 #include "System/capture/FrameSink.h"
+#include "System/capture/Interruption.h"
 #include "System/capture/Progress.h"
 
 #include "DX10Wrapper/GraphicsDevice.h"
@@ -30,14 +31,15 @@
 #include <sync/SyncValue.h>
 
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <memory>
+#include <optional>
 
 namespace
 {
 constexpr double kRowsPerSecond = 64.0 / 3.0;
 constexpr float kExitThreshold = 10.0f;
-constexpr double kLastRow = Demo::Timeline::kEndRow;
 const char* const kMusicFile = "deepwell.mp3";
 
 double GetSeconds()
@@ -93,12 +95,23 @@ void CreateMainTarget()
                                       g_renderHeight, true, true, DXGI_FORMAT_D32_FLOAT);
 }
 
+// The row at a byte position of the music, as a single-precision value.
+double RowAt(audio::Stream stream, std::uint64_t bytes)
+{
+    const float seconds = float(audio::ChannelBytes2Seconds(stream, bytes));
+    return double(float(seconds * kRowsPerSecond));
+}
+
 // Where the music is: the row as a single-precision value, the time in full.
 void ReadMusicClock(audio::Stream stream)
 {
-    const float seconds = float(audio::ChannelBytes2Seconds(stream, audio::ChannelGetPosition(stream, audio::kPosByte)));
-    g_row = double(float(seconds * kRowsPerSecond));
+    g_row = RowAt(stream, audio::ChannelGetPosition(stream, audio::kPosByte));
     g_time = audio::ChannelBytes2Seconds(stream, audio::ChannelGetPosition(stream, audio::kPosByte));
+}
+
+const char* SignalName(int signal)
+{
+    return signal == SIGINT ? "SIGINT" : signal == SIGTERM ? "SIGTERM" : "a signal";
 }
 
 std::unique_ptr<FrameSink> OpenSink(const Options& options, double fromSeconds)
@@ -115,18 +128,24 @@ std::unique_ptr<FrameSink> OpenSink(const Options& options, double fromSeconds)
         return OpenVideo(video);
     }
     if (options.mode == Options::Mode::Frames)
-        return OpenPngFrames(options.outputPath, int(std::lround(fromSeconds * options.fps)));
+        return OpenPngFrames(options.outputPath, FirstFrame(options));
     return nullptr;
 }
 
 class Run
 {
 public:
-    Run(const Options& options, audio::Stream stream) : options(options), stream(stream) {}
+    Run(const Options& options, audio::Stream stream, BenchmarkReport* report)
+        : options(options), stream(stream), report(report)
+    {
+    }
 
     int Play();
 
 private:
+    void StartRecording(double startSeconds);
+    void StartAt(Director& director, double startSeconds);
+    void Loop(Director& director);
     bool Frame(Director& director);
     void MeasurePreviousFrame(double now);
     bool UserQuits();
@@ -136,6 +155,7 @@ private:
 
     const Options& options;
     audio::Stream stream;
+    BenchmarkReport* report;
     std::unique_ptr<FrameSink> sink;
     std::unique_ptr<FrameGrabber> grabber;
     std::unique_ptr<Progress> progress;
@@ -145,47 +165,75 @@ private:
     double previous = 0;
     double firstFrameAt = -1;
     UINT64 callsAtFrameStart = 0;
-    double endRow = kLastRow;
+    int firstFrame = 0; // offline: the number of the first frame drawn (frame n is at n / fps seconds)
+    int lastFrame = 0;
 };
 
 int Run::Play()
 {
-    const double fromSeconds = options.fromRow / kRowsPerSecond;
-    if (options.toRow >= 0)
-        endRow = options.toRow;
+    // Offline, the first frame is the first of a whole run's frames at or after --from.
+    const double startSeconds =
+        IsOffline(options) ? double(FirstFrame(options)) / options.fps : options.fromRow / kRowsPerSecond;
     if (IsOffline(options))
-    {
-        sink = OpenSink(options, fromSeconds);
-        if (sink)
-            grabber = std::make_unique<FrameGrabber>(*g_device, g_settings.width, g_settings.height);
-        // Frames are drawn at every row up to and including the last one.
-        totalFrames = int((std::min(endRow, kLastRow) - options.fromRow) / kRowsPerSecond * options.fps) + 1;
-        progress = std::make_unique<Progress>(totalFrames, GetSeconds());
-    }
+        StartRecording(startSeconds);
 
     auto director = std::make_unique<Director>();
     audio::Start();
     audio::ChannelPlay(stream, false);
-    if (options.fromRow > 0)
-        audio::ChannelSetPosition(stream, audio::ChannelSeconds2Bytes(stream, fromSeconds), audio::kPosByte);
+    if (startSeconds > 0)
+        StartAt(*director, startSeconds);
     previous = GetSeconds();
     if (os::IsEscapePressed())
         return Finish();
+    try
+    {
+        Loop(*director);
+    }
+    catch (const Vesk::Exception&)
+    {
+        if (progress)
+            progress->Break();
+        throw;
+    }
+    return Finish();
+}
 
+void Run::StartRecording(double startSeconds)
+{
+    firstFrame = FirstFrame(options);
+    lastFrame = LastFrame(options);
+    sink = OpenSink(options, startSeconds);
+    if (sink)
+        grabber = std::make_unique<FrameGrabber>(*g_device, g_settings.width, g_settings.height);
+    totalFrames = std::max(0, lastFrame - firstFrame + 1);
+    progress = std::make_unique<Progress>(totalFrames, GetSeconds());
+    CatchInterruptions();
+}
+
+// Seeks the music, and places the camera where the frame before this one would have left it, so that
+// the first frame is drawn as it is in a run from the start.
+void Run::StartAt(Director& director, double startSeconds)
+{
+    const double previousFrame = std::max(0.0, startSeconds - 1.0 / options.fps);
+    director.PlaceCamera(RowAt(stream, audio::ChannelSeconds2Bytes(stream, previousFrame)));
+    audio::ChannelSetPosition(stream, audio::ChannelSeconds2Bytes(stream, startSeconds), audio::kPosByte);
+}
+
+void Run::Loop(Director& director)
+{
     for (;;)
     {
-        const bool ended = !Frame(*director) || ReachedEnd();
-        if (UserQuits())
+        const bool ended = !Frame(director) || ReachedEnd();
+        if (UserQuits() || InterruptingSignal() != 0)
             break;
         if (ended)
         {
             if (!options.loop)
                 break;
-            director->Rewind();
+            director.Rewind();
             audio::ChannelSetPosition(stream, 0, audio::kPosByte);
         }
     }
-    return Finish();
 }
 
 // One frame; false when the timeline has passed its end.
@@ -195,7 +243,7 @@ bool Run::Frame(Director& director)
     if (IsOffline(options))
         MeasurePreviousFrame(frameStart);
     ReadMusicClock(stream);
-    if (IsOffline(options) && g_row > endRow)
+    if (IsOffline(options) && firstFrame + frames > lastFrame)
         return false;
     g_frameDelta = IsOffline(options) ? 1.0f / float(options.fps) : float(frameStart - previous);
     previous = frameStart;
@@ -225,10 +273,16 @@ void Run::MeasurePreviousFrame(double now)
 }
 
 // The window closed or Escape was pressed.
-bool Run::UserQuits() { return !os::PumpMessages() || os::IsEscapePressed(); }
+bool Run::UserQuits()
+{
+    return !os::PumpMessages() || os::IsEscapePressed();
+}
 
 // The music's "Exit" track passed 10.
-bool Run::ReachedEnd() { return GetSyncValue(Tracks::Exit, g_row) > kExitThreshold; }
+bool Run::ReachedEnd()
+{
+    return GetSyncValue(Tracks::Exit, g_row) > kExitThreshold;
+}
 
 void Run::Record(double frameStart)
 {
@@ -246,16 +300,21 @@ int Run::Finish()
 {
     if (progress)
         progress->Finish(frames, GetSeconds());
+    const int signal = InterruptingSignal();
+    if (signal != 0)
+        std::fprintf(stderr, "Interrupted by %s at frame %d (row %.2f)\n", SignalName(signal),
+                     firstFrame + frames, g_row);
     if (sink)
     {
         sink->Finish();
         std::fprintf(stderr, "Wrote %d frames to %s\n", frames, options.outputPath.c_str());
     }
-    if (options.mode == Options::Mode::Benchmark)
-        std::printf("%s", stats.Json(g_settings.width, g_settings.height, firstFrameAt).c_str());
+    // An interrupted benchmark has measured only part of the timeline: it reports nothing.
+    if (report && signal == 0)
+        report->Write(stats.Json(g_settings.width, g_settings.height, firstFrameAt));
     audio::StreamFree(stream);
     audio::Free();
-    return 0;
+    return signal != 0 ? 128 + signal : 0;
 }
 } // namespace
 
@@ -266,6 +325,9 @@ int RunDemo(const Options& options)
         os::UseOffscreenVideo();
     if (!ChooseSettings(options))
         return 0;
+    std::optional<BenchmarkReport> report;
+    if (options.mode == Options::Mode::Benchmark)
+        report.emplace(options.outputPath);
 
     // A borderless popup, as the demo has always opened; --windowed asks for a frame.
     const bool framed = options.fullscreen.has_value() && !*options.fullscreen && !IsOffline(options);
@@ -280,5 +342,5 @@ int RunDemo(const Options& options)
     sync::SetSyncDevice(g_syncDevice);
     CreateMainTarget();
     g_includeProxy = g_proxy;
-    return Run(options, stream).Play();
+    return Run(options, stream, report ? &*report : nullptr).Play();
 }

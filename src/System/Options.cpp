@@ -2,7 +2,9 @@
 
 #include "Timeline.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 
 namespace
@@ -62,6 +64,8 @@ private:
             options.loop = true;
         else if (option == "--benchmark")
             options.mode = Options::Mode::Benchmark;
+        else if (option == "--benchmark-out")
+            SetOutput(Options::Mode::Benchmark);
         else if (option == "--capture")
             SetOutput(Options::Mode::Capture);
         else if (option == "--frames")
@@ -95,7 +99,11 @@ private:
     void SetOutput(Options::Mode mode)
     {
         options.mode = mode;
-        options.outputPath = Value(mode == Options::Mode::Capture ? "--capture" : "--frames");
+        options.outputPath = Value(mode == Options::Mode::Capture  ? "--capture"
+                                   : mode == Options::Mode::Frames ? "--frames"
+                                                                   : "--benchmark-out");
+        if (options.outputPath.empty() && error.empty())
+            error = "the output path is empty";
     }
 
     void Row(const std::string& option, double& row)
@@ -110,9 +118,6 @@ private:
             error = "--from must be before the end of the demo, row " + std::to_string(int(Demo::Timeline::kEndRow));
         else if (options.toRow >= 0 && options.toRow <= options.fromRow)
             error = "--to must be after --from";
-        else if (options.mode != Options::Mode::Play && options.outputPath.empty() &&
-                 options.mode != Options::Mode::Benchmark)
-            error = "the output path is empty";
     }
 
     const std::vector<std::string>& arguments;
@@ -123,6 +128,30 @@ private:
 } // namespace
 
 ParsedOptions ParseOptions(const std::vector<std::string>& arguments) { return Parser(arguments).Run(); }
+
+namespace
+{
+constexpr double kRowsPerSecond = 64.0 / 3.0;
+// Rows given in the music's terms land exactly on frame times more often than floating point says.
+constexpr double kFrameSlack = 1e-6;
+
+double FrameAtRow(double row, int fps)
+{
+    return row / kRowsPerSecond * fps;
+}
+} // namespace
+
+int FirstFrame(const Options& options)
+{
+    return int(std::ceil(FrameAtRow(options.fromRow, options.fps) - kFrameSlack));
+}
+
+int LastFrame(const Options& options)
+{
+    const double lastRow =
+        options.toRow >= 0 ? std::min(options.toRow, Demo::Timeline::kEndRow) : Demo::Timeline::kEndRow;
+    return int(std::floor(FrameAtRow(lastRow, options.fps) + kFrameSlack));
+}
 
 std::string UsageText(const std::string& program)
 {
@@ -145,6 +174,8 @@ Recording (offline, at a fixed frame rate, the same frames on every run):
   --from ROW           start at this row of the music (64/3 rows a second)
   --to ROW             stop at this row
   --benchmark          render the timeline without output and print frame times as JSON
+                       (alone on standard output; the program's other notes go to standard error)
+  --benchmark-out FILE the same, with the JSON written to FILE
 
   --help               this text
   --version            the program's version

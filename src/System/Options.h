@@ -24,7 +24,8 @@ struct Options
     int height = 0;
     std::optional<bool> fullscreen;
     bool vsync = false;
-    std::string outputPath; // the video file or the frames directory
+    std::string
+        outputPath; // the video file, the frames directory, or the benchmark's JSON file (empty: stdout)
     int fps = 60;
     double fromRow = 0;
     double toRow = -1; // negative: to the end
@@ -40,5 +41,11 @@ struct ParsedOptions
 };
 
 ParsedOptions ParseOptions(const std::vector<std::string>& arguments);
+
+// Offline, frame n is at n / fps seconds of the music whatever --from says, so that a part of the
+// demo gets the numbers and the pictures of the same frames of a whole run. These are the first
+// frame at or after --from and the last at or before --to (or the end of the timeline).
+int FirstFrame(const Options& options);
+int LastFrame(const Options& options);
 
 std::string UsageText(const std::string& program);

@@ -5,8 +5,11 @@
 
 #include "os/Clock.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <thread>
 
 namespace
@@ -38,7 +41,8 @@ TEST(FixedStepClock, EachStepIsExactlyOneFrameOfAudio)
         {
             audio::StepFrame();
             // Frame n is at n / fps seconds, truncated to the sample: no error builds up.
-            ASSERT_EQ(FramePosition(stream), n * c.recipe.rate / c.fps) << c.recipe.name << " @" << c.fps << " n=" << n;
+            ASSERT_EQ(FramePosition(stream), n * c.recipe.rate / c.fps)
+                << c.recipe.name << " @" << c.fps << " n=" << n;
         }
     }
 }
@@ -70,17 +74,40 @@ TEST(FixedStepClock, SeekLandsOnTheAskedSampleAndPlayGoesOnFromThere)
     FixedStepSession session(60);
     audio::Stream stream = Open(kTone48);
     audio::ChannelPlay(stream, false);
-    for (std::uint64_t frame : {std::uint64_t(0), std::uint64_t(1), std::uint64_t(12345), kTone48.frames - std::uint64_t(1)})
+    for (std::uint64_t frame :
+         {std::uint64_t(0), std::uint64_t(1), std::uint64_t(12345), kTone48.frames - std::uint64_t(1)})
     {
         ASSERT_TRUE(audio::ChannelSetPosition(stream, frame * 4, audio::kPosByte));
         EXPECT_EQ(FramePosition(stream), frame);
         audio::StepFrame();
         EXPECT_EQ(FramePosition(stream), std::min<std::uint64_t>(frame + 800, kTone48.frames)) << frame;
     }
-    EXPECT_FALSE(audio::ChannelSetPosition(stream, (kTone48.frames + 1) * 4ull, audio::kPosByte)) << "past the end";
+    EXPECT_FALSE(audio::ChannelSetPosition(stream, (kTone48.frames + 1) * 4ull, audio::kPosByte))
+        << "past the end";
     // A byte offset inside a frame lands on the frame's start.
     ASSERT_TRUE(audio::ChannelSetPosition(stream, 1001 * 4 + 3, audio::kPosByte));
     EXPECT_EQ(audio::ChannelGetPosition(stream, audio::kPosByte), 1001u * 4);
+}
+
+// A recording that starts part-way is placed at the time of one of its video frames; from there it
+// must meet the samples of a recording from the start, also where a frame is no whole number of
+// samples long (44100 / 64 = 689.0625, 44100 / 24 = 1837.5).
+TEST(FixedStepClock, PlacedAtAVideoFrameItKeepsToTheFramesOfAWholeRun)
+{
+    for (int fps : {64, 60, 24})
+    {
+        FixedStepSession session(fps);
+        audio::Stream stream = Open(kTone44);
+        audio::ChannelPlay(stream, false);
+        const std::uint64_t first = 13;
+        ASSERT_TRUE(audio::ChannelSetPosition(
+            stream, audio::ChannelSeconds2Bytes(stream, double(first) / fps), audio::kPosByte));
+        for (std::uint64_t n = first; n < first + 20; ++n)
+        {
+            ASSERT_EQ(FramePosition(stream), n * kTone44.rate / fps) << "@" << fps << " n=" << n;
+            audio::StepFrame();
+        }
+    }
 }
 
 TEST(FixedStepClock, TheEndStopsTheStreamAndThePositionStaysThere)
@@ -93,7 +120,8 @@ TEST(FixedStepClock, TheEndStopsTheStreamAndThePositionStaysThere)
     EXPECT_EQ(FramePosition(stream), std::uint64_t(kTone44.frames));
     EXPECT_EQ(audio::ChannelIsActive(stream), audio::kActiveStopped);
     audio::ChannelPlay(stream, false);
-    EXPECT_EQ(FramePosition(stream), std::uint64_t(kTone44.frames)) << "play without restart stays at the end";
+    EXPECT_EQ(FramePosition(stream), std::uint64_t(kTone44.frames))
+        << "play without restart stays at the end";
 }
 
 TEST(AudioLibrary, CallsOnUnknownStreamsOrOutOfOrderFail)
@@ -156,6 +184,28 @@ TEST(SilentClock, WithoutAnAudioDeviceTheStreamAdvancesWithTimeAndOneWarningIsPr
         previous = frame;
     }
     EXPECT_EQ(audio::ChannelIsActive(stream), audio::kActivePlaying);
+}
+
+// ALSA, asked for a default output on a card it cannot find, prints its own lines about it; the
+// viewer should see only ours. The configuration makes every machine one without that card.
+TEST(SilentClock, WithoutASoundCardTheOneWarningIsAllThatIsPrinted)
+{
+    const std::string config = ::testing::TempDir() + "alsa-without-card.conf";
+    std::FILE* file = std::fopen(config.c_str(), "w");
+    ASSERT_TRUE(file);
+    std::fputs("pcm.!default { type hw card \"no-such-card\" }\n", file);
+    std::fclose(file);
+    ScopedEnv driver("SDL_AUDIODRIVER", "alsa");
+    ScopedEnv alsaConfig("ALSA_CONFIG_PATH", config.c_str());
+
+    testing::internal::CaptureStderr();
+    {
+        AudioSession session;
+        EXPECT_TRUE(session.ok);
+    }
+    const std::string printed = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(printed.rfind("warning: no audio device (", 0), 0u) << printed;
+    EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 1) << printed;
 }
 
 TEST(SilentClock, DeviceZeroIsSilenceByChoiceWithoutAWarning)

@@ -21,7 +21,20 @@ namespace
 namespace fs = std::filesystem;
 
 constexpr double kMinimumPsnr = 30.0;
-const int kRows[] = {100, 600, 1200, 2200, 3000, 4300};
+constexpr int kFps = 30;
+constexpr double kRowsPerSecond = 64.0 / 3.0;
+
+// A compared row and the row the render starts from: particle clouds need the frames since their
+// emission, so their rows start earlier (scripts/regen-golden lists the same rows).
+struct GoldenRow
+{
+    int row;
+    int from;
+};
+const GoldenRow kRows[] = {{100, 100},   {510, 510},   {600, 600},   {1200, 1200}, {1600, 1600},
+                           {1900, 1900}, {2200, 2200}, {2730, 2730}, {2848, 2848}, {3000, 3000},
+                           {3450, 3450}, {3900, 3900}, {4110, 4110}, {4300, 4300}, {5000, 5000},
+                           {610, 540},   {1140, 1040}, {2170, 2130}, {4420, 4380}};
 
 struct Picture
 {
@@ -67,26 +80,29 @@ double Psnr(const Picture& a, const Picture& b)
     return mse == 0 ? 99.0 : 10 * std::log10(255.0 * 255.0 / mse);
 }
 
-class GoldenFrames : public ::testing::TestWithParam<int>
+class GoldenFrames : public ::testing::TestWithParam<GoldenRow>
 {
 };
 
 TEST_P(GoldenFrames, MatchTheReference)
 {
-    const int row = GetParam();
+    const int row = GetParam().row, from = GetParam().from;
     const fs::path out = fs::temp_directory_path() / ("saltmarsh-golden-" + std::to_string(row));
     fs::remove_all(out);
-    const std::string command = "cd '" SALTMARSH_RUN_DIR "' && env -u DISPLAY -u WAYLAND_DISPLAY ./saltmarsh --frames '" + out.string() +
-                                "' --size 320x180 --fps 30 --from " + std::to_string(row) + " --to " +
-                                std::to_string(row + 1) + " 2>/dev/null";
+    const std::string command = "cd '" SALTMARSH_RUN_DIR
+                                "' && env -u DISPLAY -u WAYLAND_DISPLAY ./saltmarsh --frames '" +
+                                out.string() + "' --size 320x180 --fps 30 --from " + std::to_string(from) +
+                                " --to " + std::to_string(row + 1) + " 2>/dev/null";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
 
     std::vector<fs::path> frames;
     for (const auto& entry : fs::directory_iterator(out))
         frames.push_back(entry.path());
-    ASSERT_FALSE(frames.empty());
     std::sort(frames.begin(), frames.end());
-    const Picture rendered = ReadPng(frames.front());
+    // Frame k of the render is at music time from + k / fps.
+    const auto compared = std::size_t(std::lround((row - from) / kRowsPerSecond * kFps));
+    ASSERT_LT(compared, frames.size());
+    const Picture rendered = ReadPng(frames[compared]);
 
     char name[32];
     std::snprintf(name, sizeof name, "row_%04d.png", row);
@@ -99,5 +115,5 @@ TEST_P(GoldenFrames, MatchTheReference)
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, GoldenFrames, ::testing::ValuesIn(kRows),
-                         [](const auto& info) { return "row" + std::to_string(info.param); });
+                         [](const auto& info) { return "row" + std::to_string(info.param.row); });
 } // namespace

@@ -39,14 +39,51 @@ TEST(Options, PlayingOptions)
     EXPECT_TRUE(o.loop);
     EXPECT_EQ(ParseOptions({"--frames", "dir"}).options.mode, Mode::Frames);
     EXPECT_EQ(ParseOptions({"--benchmark"}).options.mode, Mode::Benchmark);
+    const Options out = ParseOptions({"--benchmark-out", "times.json"}).options;
+    EXPECT_EQ(out.mode, Mode::Benchmark);
+    EXPECT_EQ(out.outputPath, "times.json");
+}
+
+// Frame n is at n / fps seconds (row n / fps * 64 / 3) in every recording.
+TEST(Options, RecordedFramesAreTheWholeRunsFramesBetweenFromAndTo)
+{
+    struct Case
+    {
+        std::vector<std::string> arguments;
+        int first, last;
+    } cases[] = {
+        {{"--fps", "4"}, 0, 944},                               // the timeline ends at row 5036
+        {{"--fps", "4", "--from", "200"}, 38, 944},             // row 200 lies between frames 37 and 38
+        {{"--fps", "3", "--from", "64", "--to", "128"}, 9, 18}, // rows on frames: both ends drawn
+        {{"--fps", "60", "--to", "2"}, 0, 5},                   // frame 6 is at row 2.13
+        {{"--fps", "30", "--from", "100", "--to", "101"}, 141, 142},
+    };
+    for (const Case& c : cases)
+    {
+        std::vector<std::string> arguments = {"--frames", "out"};
+        arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+        const ParsedOptions parsed = ParseOptions(arguments);
+        ASSERT_EQ(parsed.error, "");
+        EXPECT_EQ(FirstFrame(parsed.options), c.first) << arguments[3];
+        EXPECT_EQ(LastFrame(parsed.options), c.last) << arguments[3];
+    }
 }
 
 TEST(Options, MistakesAreExplained)
 {
     const std::vector<std::vector<std::string>> wrong = {
-        {"--size", "640"},   {"--size", "0x0"},  {"--size", "640x360x2"}, {"--fps", "0"},
-        {"--fps", "fast"},   {"--from", "-1"},   {"--from", "10", "--to", "5"}, {"--from", "5036"},
-        {"--capture"},       {"--capture", ""},  {"--bogus"},
+        {"--size", "640"},
+        {"--size", "0x0"},
+        {"--size", "640x360x2"},
+        {"--fps", "0"},
+        {"--fps", "fast"},
+        {"--from", "-1"},
+        {"--from", "10", "--to", "5"},
+        {"--from", "5036"},
+        {"--capture"},
+        {"--capture", ""},
+        {"--bogus"},
+        {"--benchmark-out", ""},
     };
     for (const auto& arguments : wrong)
     {

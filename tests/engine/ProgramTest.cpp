@@ -56,6 +56,41 @@ TEST(Program, CompileErrorsNameTheFileTheStageAndTheCompilersText)
     }
 }
 
+// Code that compiles but that the device cannot make into a shader (here a constant buffer in a
+// register past the last one) must stop the load, naming the file and the entry point.
+TEST(Program, ShaderCreationFailuresNameTheFileAndTheEntryPoint)
+{
+    const char* farBuffer = "cbuffer Far : register(b16) { float4 Value; };\n";
+    struct Case
+    {
+        const char* entryPoint;
+        bool geometry;
+        const char* uses; // the stage's return value made to read the far buffer
+    };
+    const Case cases[] = {
+        {"vsMain", false, "o.position = float4(position, 0, 1);"},
+        {"gsMain", true, "stream.Append(input[0]);"},
+        {"psMain", false, "return float4(1, 1, 1, 1);"},
+    };
+    for (const Case& c : cases)
+    {
+        std::string source = std::string(farBuffer) + passThrough;
+        const std::string use = c.uses;
+        const std::string farUse = c.entryPoint == std::string("vsMain") ? "o.position = Value;"
+                                   : c.entryPoint == std::string("gsMain")
+                                       ? "VsOut v = input[0]; v.position += Value; stream.Append(v);"
+                                       : "return Value;";
+        source.replace(source.find(use), use.size(), farUse);
+        ArchiveScope archive{{{"fx/far.hlsl", Text(source)}}};
+        std::string message = ThrownMessage([&] { archive.proxy->GetProgram("fx/far.hlsl", c.geometry); });
+        EXPECT_EQ(message, std::string("Shader creation failed in fx/far.hlsl:") + c.entryPoint);
+    }
+    ArchiveScope archive{
+        {{"far.hlsl", Text(std::string(farBuffer) + "float4 vsFar() : SV_Position { return Value; }")}}};
+    EXPECT_EQ(ThrownMessage([&] { DX10Wrapper::VertexShader(Device(), "far.hlsl", "vsFar"); }),
+              "Shader creation failed in far.hlsl:vsFar");
+}
+
 TEST(Program, WithoutAGeometryShaderHasNoGeometryCode)
 {
     ArchiveScope archive{{{"p.hlsl", Text(passThrough)}}};

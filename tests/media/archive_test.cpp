@@ -28,9 +28,9 @@ const char* const kLoadedEntries[] = {
     "Data/edgefilter/edgemesh_plain_wobble.hlsl", "Data/edgefilter/findedges.hlsl", "Data/edgefilter/bluredges.hlsl",
     "Data/edgefilter/mergeedges.hlsl",
     // squid
-    "Data/squid/squid.psg", "Data/squid/normalmapl.jpg", "Data/env.jpg",
+    "Data/squid/squid.psg", "Data/squid/squid.hlsl", "Data/squid/normalmapl.jpg", "Data/env.jpg",
     // particles
-    "Data/bubble.png", "Data/deepwell.png", "Data/lumenfold.png", "Data/creds/code.png",
+    "Data/FakeSmoke.hlsl", "Data/bubble.png", "Data/deepwell.png", "Data/lumenfold.png", "Data/creds/code.png",
     "Data/creds/kestrel.png", "Data/creds/heron.png", "Data/creds/music.png", "Data/creds/plover.png",
     "Data/creds/3dgraphics.png", "Data/creds/osprey.png", "Data/greets/0.png", "Data/greets/1.png", "Data/greets/2.png",
     "Data/greets/3.png", "Data/greets/4.png", "Data/greets/5.png", "Data/greets/6.png", "Data/greets/7.png",
@@ -43,8 +43,10 @@ const char* const kLoadedEntries[] = {
     "Data/env2.jpg", "Data/env3.jpg", "Data/env4.jpg", "Data/disp.jpg", "Data/minifish.psg",
     // plants
     "Data/plante/ding0.psg", "Data/plante/ding1.psg", "Data/plante/ding2.psg", "Data/plante/ding4.psg",
+    "Data/plante/plante.hlsl", "Data/disp.jpg",
     // jellyfish
-    "Data/jelly/threads.psg", "Data/jelly/jelly.psg",
+    "Data/jelly/threads.psg", "Data/jelly/jelly.psg", "Data/jelly/jelly.hlsl", "Data/jelly/jelly2.hlsl",
+    "Data/jelly/bell.hlsl", "Data/jelly/threads.hlsl",
 };
 
 bool EndsWith(const std::string& text, const std::string& suffix)

@@ -19,6 +19,17 @@ protected:
         ASSERT_EQ(S_OK, device->CreateRasterizerState(&desc, &state));
         device->RSSetState(Keep(state));
     }
+
+    // Particles (position, velocity, age) as a point list.
+    void BindParticleInput(ID3D10Blob* vsCode)
+    {
+        device->IASetInputLayout(
+            MakeLayout({{"POSITION", 0, DXGI_FORMAT_R32G32B32_FLOAT, 0, 0, D3D10_INPUT_PER_VERTEX_DATA, 0},
+                        {"VELOCITY", 0, DXGI_FORMAT_R32G32B32_FLOAT, 0, 12, D3D10_INPUT_PER_VERTEX_DATA, 0},
+                        {"AGE", 0, DXGI_FORMAT_R32_FLOAT, 0, 24, D3D10_INPUT_PER_VERTEX_DATA, 0}},
+                       vsCode));
+        device->IASetPrimitiveTopology(D3D10_PRIMITIVE_TOPOLOGY_POINTLIST);
+    }
 };
 
 TEST_F(GeometryTest, GeometryShaderTurnsPointsIntoQuads)
@@ -105,12 +116,7 @@ float4 psMain() : SV_Target { return 1; }
     device->VSSetShader(vs);
     device->GSSetShader(gs);
     device->PSSetShader(nullptr);
-    device->IASetInputLayout(
-        MakeLayout({{"POSITION", 0, DXGI_FORMAT_R32G32B32_FLOAT, 0, 0, D3D10_INPUT_PER_VERTEX_DATA, 0},
-                    {"VELOCITY", 0, DXGI_FORMAT_R32G32B32_FLOAT, 0, 12, D3D10_INPUT_PER_VERTEX_DATA, 0},
-                    {"AGE", 0, DXGI_FORMAT_R32_FLOAT, 0, 24, D3D10_INPUT_PER_VERTEX_DATA, 0}},
-                   vsCode));
-    device->IASetPrimitiveTopology(D3D10_PRIMITIVE_TOPOLOGY_POINTLIST);
+    BindParticleInput(vsCode);
     const float seconds[4] = {0.5f, 0, 0, 0};
     ID3D10Buffer* step = MakeBuffer(D3D10_BIND_CONSTANT_BUFFER, seconds, sizeof(seconds));
     device->GSSetConstantBuffers(0, 1, &step);
@@ -148,6 +154,108 @@ float4 psMain() : SV_Target { return 1; }
         EXPECT_FLOAT_EQ(float(steps), p.age) << "particle " << i;
     }
     EXPECT_EQ((Rgba8{64, 128, 191, 255}), ReadBackBuffer().Rgba(32, 32)) << "stream output draws no pixels";
+}
+
+// Direct3D keeps appending while a stream-output target stays bound, and an offset of -1 continues
+// behind what the buffer's last stream output wrote; an explicit offset starts there again.
+TEST_F(GeometryTest, StreamOutputAppendsBehindWhatWasWritten)
+{
+    const std::string source = R"(
+struct P { float3 pos : POSITION; float3 vel : VELOCITY; float age : AGE; };
+P vsMain(P p) { p.age += 1; return p; }
+float4 psMain() : SV_Target { return 1; }
+)";
+    ID3D10Blob* vsCode = Compile(source, "vsMain", "vs_4_0");
+    ASSERT_TRUE(vsCode);
+    const D3D10_SO_DECLARATION_ENTRY declaration[] = {
+        {"POSITION", 0, 0, 3, 0}, {"VELOCITY", 0, 0, 3, 0}, {"AGE", 0, 0, 1, 0}};
+    ID3D10VertexShader* vs = nullptr;
+    ID3D10GeometryShader* streamed = nullptr; // stream output straight from the vertex stage
+    ASSERT_EQ(S_OK, device->CreateVertexShader(vsCode->GetBufferPointer(), vsCode->GetBufferSize(), &vs));
+    ASSERT_EQ(S_OK, device->CreateGeometryShaderWithStreamOutput(vsCode->GetBufferPointer(),
+                                                                 vsCode->GetBufferSize(), declaration, 3,
+                                                                 sizeof(Particle), &streamed));
+    Keep(vs);
+    Keep(streamed);
+    device->VSSetShader(vs);
+    device->GSSetShader(streamed);
+    device->PSSetShader(nullptr);
+    BindParticleInput(vsCode);
+
+    std::vector<Particle> input, untouched(8, Particle{{0, 0, 0}, {0, 0, 0}, -7});
+    for (int i = 0; i < 5; ++i)
+        input.push_back({{float(i), 0, 0}, {0, 0, 0}, 0});
+    ID3D10Buffer* inputBuffer = MakeVertexBuffer(input);
+    ID3D10Buffer* target = MakeVertexBuffer(untouched, D3D10_BIND_STREAM_OUTPUT);
+    SetVertexBuffer(0, inputBuffer, sizeof(Particle));
+
+    const UINT append = ~0u, start = 0;
+    device->SOSetTargets(1, &target, &append); // nothing written yet: starts at 0
+    device->Draw(3, 0);                        // particles 0, 1, 2 into slots 0 to 2
+    device->Draw(2, 3);                        // the same binding goes on: 3, 4 into slots 3, 4
+    device->SOSetTargets(0, nullptr, nullptr);
+    device->SOSetTargets(1, &target, &append);
+    device->Draw(1, 2); // rebound with -1: particle 2 into slot 5
+    device->SOSetTargets(1, &target, &start);
+    device->Draw(1, 4); // an explicit offset: particle 4 into slot 0
+    device->SOSetTargets(0, nullptr, nullptr);
+
+    const std::vector<std::uint8_t> bytes = ReadBuffer(target);
+    ASSERT_EQ(8 * sizeof(Particle), bytes.size());
+    const float expectedX[8] = {4, 1, 2, 3, 4, 2, 0, 0};
+    const float expectedAge[8] = {1, 1, 1, 1, 1, 1, -7, -7};
+    for (size_t i = 0; i < 8; ++i)
+    {
+        Particle p;
+        std::memcpy(&p, &bytes[i * sizeof(Particle)], sizeof p);
+        EXPECT_EQ(expectedX[i], p.position[0]) << "slot " << i;
+        EXPECT_EQ(expectedAge[i], p.age) << "slot " << i;
+    }
+}
+
+// Points are one pixel wide, as in Direct3D 10, unless the shader gives them a size with PSIZE.
+TEST_F(GeometryTest, PointsAreOnePixelUnlessTheShaderSizesThem)
+{
+    struct Case
+    {
+        const char* name;
+        const char* sizeOutput;
+        int halfWidth; // lit pixels on each side of the centre
+    };
+    const Case cases[] = {{"no size", "", 0}, {"PSIZE 3", "o.size = 3;", 1}, {"PSIZE 5", "o.size = 5;", 2}};
+    for (const Case& c : cases)
+    {
+        std::string source = R"(
+struct VSOut { float4 pos : SV_Position; SIZE_MEMBER };
+VSOut vsMain(uint id : SV_VertexID)
+{
+    VSOut o;
+    o.pos = float4(0.5 / 32, -0.5 / 32, 0, 1); // the centre of pixel (32, 32)
+    SIZE_OUTPUT
+    return o;
+}
+float4 psMain(VSOut i) : SV_Target { return float4(1, 1, 1, 1); }
+)";
+        const std::string member = *c.sizeOutput ? "float size : PSIZE;" : "";
+        source.replace(source.find("SIZE_MEMBER"), 11, member);
+        source.replace(source.find("SIZE_OUTPUT"), 11, c.sizeOutput);
+        Shaders shaders = MakeShaders(source);
+        ASSERT_TRUE(shaders.vs && shaders.ps) << c.name;
+        Clear(backBufferView, 0, 0, 0, 1);
+        Bind(shaders);
+        device->IASetInputLayout(nullptr);
+        device->IASetPrimitiveTopology(D3D10_PRIMITIVE_TOPOLOGY_POINTLIST);
+        device->Draw(1, 0);
+        const auto picture = ReadBackBuffer();
+        for (int dx = -3; dx <= 3; ++dx)
+        {
+            const bool lit = std::abs(dx) <= c.halfWidth;
+            EXPECT_EQ(lit ? 255 : 0, picture.Rgba(32 + dx, 32).r)
+                << c.name << ", " << dx << " from the centre";
+            EXPECT_EQ(lit ? 255 : 0, picture.Rgba(32, 32 + dx).r)
+                << c.name << ", " << dx << " from the centre";
+        }
+    }
 }
 
 } // namespace

@@ -117,3 +117,70 @@ TEST_F(ShaderDeviceTest, TexturesAndSamplersBindByRegister)
 }
 
 } // namespace
+
+namespace
+{
+
+// A component of a constant-buffer vector picked at run time, as the particles read their random
+// table (`Random[k >> 2][k & 3]`) and as `V[i]` reads a vector, in each stage that can do it.
+TEST_F(ShaderDeviceTest, ConstantVectorComponentsIndexedAtRunTimeInEveryStage)
+{
+    const std::string source = R"(
+        cbuffer Table { float4 Random[4]; float4 V; float Pick; };
+        float Lookup()
+        {
+            uint k = uint(Pick);
+            return Random[k >> 2][k & 3] + V[k & 3];
+        }
+        struct VSOut { float4 pos : SV_Position; float value : VALUE; };
+        VSOut vsMain(uint id : SV_VertexID)
+        {
+            VSOut o;
+            o.pos = float4(id == 2 ? 3 : -1, id == 1 ? 3 : -1, 0, 1);
+            o.value = VS_VALUE;
+            return o;
+        }
+        [maxvertexcount(3)]
+        void gsMain(triangle VSOut input[3], inout TriangleStream<VSOut> stream)
+        {
+            for (int v = 0; v < 3; ++v) { VSOut o = input[v]; o.value = GS_VALUE; stream.Append(o); }
+        }
+        float4 psMain(VSOut i) : SV_Target { return float4(PS_VALUE, 0, 0, 1); })";
+    struct Case
+    {
+        const char* stage;
+        const char* vs;
+        const char* gs;
+        const char* ps;
+    };
+    const Case cases[] = {
+        {"vertex", "Lookup()", "o.value", "i.value"},
+        {"geometry", "0", "Lookup()", "i.value"},
+        {"pixel", "0", "o.value", "Lookup()"},
+    };
+    // Pick 6: Random[1].z (0.5) + V.z (0.25); every other component is 0 or far off.
+    float table[4 * 4 + 4 + 4] = {};
+    table[6] = 0.5f;
+    table[16 + 2] = 0.25f;
+    table[16 + 1] = table[4] = 0.9f;
+    table[20] = 6;
+    ID3D10Buffer* constants = MakeBuffer(D3D10_BIND_CONSTANT_BUFFER, table, sizeof(table));
+    for (const Case& c : cases)
+    {
+        std::string text = source;
+        for (auto [placeholder, value] : {std::pair{"VS_VALUE", c.vs}, {"GS_VALUE", c.gs}, {"PS_VALUE", c.ps}})
+            text.replace(text.find(placeholder), std::strlen(placeholder), value);
+        GpuTest::Shaders shaders = MakeShaders(text, true);
+        ASSERT_TRUE(shaders.vs && shaders.gs && shaders.ps) << c.stage;
+        Clear(backBufferView, 0, 0, 1, 1);
+        Bind(shaders);
+        device->VSSetConstantBuffers(0, 1, &constants);
+        device->GSSetConstantBuffers(0, 1, &constants);
+        device->PSSetConstantBuffers(0, 1, &constants);
+        device->IASetPrimitiveTopology(D3D10_PRIMITIVE_TOPOLOGY_TRIANGLELIST);
+        device->Draw(3, 0);
+        EXPECT_EQ((GpuTest::Rgba8{191, 0, 0, 255}), ReadBackBuffer().Rgba(Width / 2, Height / 2)) << c.stage;
+    }
+}
+
+} // namespace

@@ -141,3 +141,16 @@ TEST_F(ZipFileSystemTest, CorruptDeflatedDataIsRefusedAndTheArchiveStaysUsable)
         << message;
     EXPECT_EQ(ToBytes("still fine"), ReadWhole(files, "b.txt"));
 }
+
+// Written by Python's zipfile (fixtures/make_other_methods_zip.py): minizip cannot decode bzip2 or
+// LZMA, and must not hand back their compressed bytes as the entry.
+TEST_F(ZipFileSystemTest, EntriesOfOtherCompressionMethodsAreRefused)
+{
+    Vesk::ZipFileSystem files(SALTMARSH_VESK_FIXTURES "/other_methods.zip");
+    EXPECT_EQ(ToBytes("float4 psMain() : SV_Target { return 0; }\n"), ReadWhole(files, "stored.txt"));
+    EXPECT_EQ(20000u, ReadWhole(files, "deflated.bin").size());
+    for (const char* name : {"bzip2-small.txt", "bzip2-big.bin", "lzma-small.txt", "lzma-big.bin"})
+        EXPECT_EQ(std::string("Couldn't open file in zip-archive: ") + name,
+                  MessageOf([&] { files.OpenFile(name); }));
+    EXPECT_EQ(ToBytes("float4 psMain() : SV_Target { return 0; }\n"), ReadWhole(files, "stored.txt"));
+}

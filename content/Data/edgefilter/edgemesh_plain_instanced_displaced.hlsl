@@ -26,40 +26,44 @@ struct VSOut
 {
     float4 position : SV_Position;
     float3 worldNormal : WORLDNORMAL;
-    float3 viewNormal : VIEWNORMAL;
     float depth : VIEWDEPTH;
-    float2 floorCoord : FLOORCOORD;
 };
 
 static const float kHeight = 60.0;
-static const float kTexelsPerUnit = 1.0 / 800.0; // the height map repeats with the tiles
+static const float kTileSize = 800.0;
+static const float kTexelsPerUnit = 1.0 / kTileSize; // the height map repeats with the tiles
+
+// The height of the floor at a point of the height map, in world units.
+float HeightAt(float2 coord)
+{
+    return DispMap.SampleLevel(EnvSampler, coord, 0).r * kHeight * Displace;
+}
 
 VSOut vsMain(VSIn i)
 {
     float4x4 world = transpose(float4x4(i.transform0, i.transform1, i.transform2, i.transform3));
     float4 worldPos = mul(world, float4(i.position, 1.0));
     float2 coord = worldPos.xy * kTexelsPerUnit;
-    float height = DispMap.SampleLevel(EnvSampler, coord, 0).r;
-    worldPos.z += height * kHeight * Displace;
+    worldPos.z += HeightAt(coord);
+
+    // Slopes of the height map tilt the normal, so the dunes catch the light from above. Measured
+    // here, per vertex, rather than per pixel: the floor covers most of the screen.
+    float2 texel = float2(1.0 / 256.0, 1.0 / 256.0);
+    float hx = HeightAt(coord + float2(texel.x, 0)) - HeightAt(coord - float2(texel.x, 0));
+    float hy = HeightAt(coord + float2(0, texel.y)) - HeightAt(coord - float2(0, texel.y));
+    float3 slope = float3(-hx, -hy, 0) * (1.0 / (2.0 * texel.x * kTileSize));
+    float3 normal = normalize(mul((float3x3)world, i.normal));
 
     VSOut o;
     o.position = mul(ViewProj, worldPos);
-    o.worldNormal = normalize(mul((float3x3)world, i.normal));
-    o.viewNormal = mul((float3x3)View, o.worldNormal);
+    o.worldNormal = normalize(normal + slope);
     o.depth = mul(View, worldPos).z;
-    o.floorCoord = coord;
     return o;
 }
 
 SceneOutput psMain(VSOut i)
 {
-    // Slopes of the height map tilt the normal, so the dunes catch the light from above.
-    float2 texel = float2(1.0 / 256.0, 1.0 / 256.0);
-    float hx = DispMap.Sample(EnvSampler, i.floorCoord + float2(texel.x, 0)).r -
-               DispMap.Sample(EnvSampler, i.floorCoord - float2(texel.x, 0)).r;
-    float hy = DispMap.Sample(EnvSampler, i.floorCoord + float2(0, texel.y)).r -
-               DispMap.Sample(EnvSampler, i.floorCoord - float2(0, texel.y)).r;
-    float3 n = normalize(i.worldNormal + float3(-hx, -hy, 0) * 3.0 * Displace);
+    float3 n = normalize(i.worldNormal);
     float3 viewNormal = mul((float3x3)View, n);
     float3 env = EnvMap.Sample(EnvSampler, EnvCoord(normalize(viewNormal))).rgb;
     float3 sand = float3(0.80, 0.74, 0.58) * (0.6 + 0.4 * env);

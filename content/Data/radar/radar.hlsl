@@ -1,6 +1,7 @@
 // A sonar screen over the picture: a round scope (Size, corrected by the picture's Aspect) with a
 // sweeping beam, range rings from picture A, a grid from B and noise from C; inside the scope the
-// frame itself shows through in green. R fades the whole overlay in and out.
+// frame itself shows through in green. R fades the whole overlay in and out, blended over the picture
+// or added to it.
 #include "Data/fullscreen.hlsl"
 
 cbuffer Scope
@@ -37,10 +38,14 @@ float4 psMain(ScreenOut i) : SV_Target
     float sweep = frac((angle / 6.2831853) - T * 0.35);
     float beam = pow(sweep, 6.0);
 
-    float frame = dot(Target.Sample(S, Upright(i.uv)).rgb, float3(0.3, 0.59, 0.11));
+    // Target holds only the picture, which covers the Aspect share of the screen around its centre.
+    float2 pictureUV = (i.uv - 0.5) / Aspect + 0.5;
+    float frame = dot(Target.Sample(S, Upright(pictureUV)).rgb, float3(0.3, 0.59, 0.11));
     float3 green = float3(0.15, 1.0, 0.45);
     float3 c = green * (frame * 0.6 + rings * 0.5 + grid * 0.25 + beam * 0.9 + noise * 0.08);
     float rim = smoothstep(0.94, 1.0, r);
     float alpha = saturate(0.55 + beam * 0.4 + rim) * R;
-    return float4(c + rim * green, alpha);
+    // R scales the colour as well as the alpha: the second scope blends additively, which ignores
+    // alpha, and must fade all the same.
+    return float4((c + rim * green) * R, alpha);
 }

@@ -34,8 +34,14 @@ VSOut vsMain(VSIn i)
 float4 psMain(VSOut i) : SV_Target
 {
     float3 d = normalize(i.direction);
-    // Pictures are stored bottom row first: v = 0 is the abyss, v = 1 the surface.
-    float3 water = Grad.SampleLevel(MySampler, float2(0.5, 0.5 + d.z * 0.5), 0).rgb;
+    // Pictures are stored bottom row first: v = 0 is the abyss, v = 1 the surface. The sampler
+    // wraps, so v stays half a texel inside either end: at the poles filtering would otherwise blend
+    // the abyss with the surface (a bright disc straight down, a dark one straight up).
+    uint width, height;
+    Grad.GetDimensions(width, height);
+    float halfTexel = 0.5 / float(height);
+    float v = clamp(0.5 + d.z * 0.5, halfTexel, 1.0 - halfTexel);
+    float3 water = Grad.SampleLevel(MySampler, float2(0.5, v), 0).rgb;
     // Motes drift on a plane projection of the direction: cheap, and seamless all around.
     float2 around = d.xy / (1.5 + abs(d.z));
     float motes = Dots.Sample(MySampler, around * 4.0 + float2(Time * 0.01, Time * 0.02)).r;

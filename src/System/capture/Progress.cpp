@@ -12,6 +12,13 @@ void Progress::Update(int framesDone, double now)
 
 void Progress::Finish(int framesDone, double now) { Print(framesDone, now, "\n"); }
 
+void Progress::Break()
+{
+    if (lineOpen)
+        std::fputc('\n', stderr);
+    lineOpen = false;
+}
+
 void Progress::Print(int done, double now, const char* end)
 {
     constexpr int kWidth = 30;
@@ -28,4 +35,5 @@ void Progress::Print(int done, double now, const char* end)
     std::fprintf(stderr, "\r[%s] %d/%d frames  %5.1f fps  %d:%02d left %s", bar, done, total, fps, left / 60, left % 60,
                  end);
     std::fflush(stderr);
+    lineOpen = *end != '\n';
 }

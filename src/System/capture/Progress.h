@@ -11,6 +11,8 @@ public:
     // Redraws at most a few times a second; `now` is the wall clock in seconds.
     void Update(int framesDone, double now);
     void Finish(int framesDone, double now);
+    // Ends the bar's line, if one is open, so that a message printed next starts a line of its own.
+    void Break();
 
 private:
     void Print(int framesDone, double now, const char* end);
@@ -18,4 +20,5 @@ private:
     int total;
     double start;
     double lastPrint = -1;
+    bool lineOpen = false;
 };

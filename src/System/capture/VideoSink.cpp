@@ -3,10 +3,10 @@
 // ffmpeg is started directly with an argument vector, never through a shell, so no file name can
 // change what runs.
 #include "System/capture/FrameSink.h"
+#include "System/capture/ReplaceFile.h"
 
 #include <Vesk/Exception.h>
 
-#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <spawn.h>
@@ -34,17 +34,8 @@ public:
 
     void Write(const std::uint8_t* rgba, int width, int height) override
     {
-        const std::size_t size = std::size_t(width) * height * 4;
-        std::size_t written = 0;
-        while (written < size)
-        {
-            const ssize_t n = write(input, rgba + written, size - written);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                throw Vesk::Exception("ffmpeg stopped taking frames; see its messages above");
-            written += std::size_t(n);
-        }
+        if (!WriteAll(input, rgba, std::size_t(width) * height * 4))
+            throw Vesk::Exception("ffmpeg stopped taking frames; see its messages above");
     }
 
     void Finish() override
@@ -89,7 +80,15 @@ private:
             argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
 
-        const int failed = posix_spawnp(&child, "ffmpeg", &actions, nullptr, argv.data(), environ);
+        // ffmpeg gets a process group of its own, so Ctrl+C in the terminal reaches only the demo,
+        // which then closes the pipe and lets ffmpeg finish the video.
+        posix_spawnattr_t attributes;
+        posix_spawnattr_init(&attributes);
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+        posix_spawnattr_setpgroup(&attributes, 0);
+
+        const int failed = posix_spawnp(&child, "ffmpeg", &actions, &attributes, argv.data(), environ);
+        posix_spawnattr_destroy(&attributes);
         posix_spawn_file_actions_destroy(&actions);
         close(pipeEnds[0]);
         input = pipeEnds[1];

@@ -13,7 +13,7 @@ void ClockPlayback::Play()
         return;
     // A stream that played to its end stays there: playing it again without a restart ends at once.
     base = Position();
-    RestartClock();
+    RestartClock(base);
     state = base < pcm.Frames() ? kActivePlaying : kActiveStopped;
 }
 
@@ -28,7 +28,7 @@ void ClockPlayback::Pause()
 void ClockPlayback::Seek(std::uint64_t frame)
 {
     base = std::min(frame, pcm.Frames());
-    RestartClock();
+    RestartClock(base);
 }
 
 std::uint64_t ClockPlayback::Position() const
@@ -51,7 +51,7 @@ std::uint64_t WallClockPlayback::ElapsedFrames() const
     return std::uint64_t(double(elapsed) * pcm.rate / double(os::QueryPerformanceFrequency()));
 }
 
-void WallClockPlayback::RestartClock()
+void WallClockPlayback::RestartClock(std::uint64_t)
 {
     startCount = os::QueryPerformanceCounter();
 }
@@ -62,9 +62,23 @@ void FixedStepPlayback::Step()
         ++steps;
 }
 
+std::uint64_t FixedStepPlayback::SampleOfStep(std::uint64_t step) const
+{
+    return step * std::uint64_t(pcm.rate) / std::uint64_t(framesPerSecond);
+}
+
 std::uint64_t FixedStepPlayback::ElapsedFrames() const
 {
-    return steps * std::uint64_t(pcm.rate) / std::uint64_t(framesPerSecond);
+    return SampleOfStep(firstStep + steps) - SampleOfStep(firstStep);
+}
+
+void FixedStepPlayback::RestartClock(std::uint64_t from)
+{
+    steps = 0;
+    // The step whose sample is `from`, if there is one.
+    const std::uint64_t rate = std::uint64_t(pcm.rate);
+    const std::uint64_t step = (from * std::uint64_t(framesPerSecond) + rate - 1) / rate;
+    firstStep = SampleOfStep(step) == from ? step : 0;
 }
 
 } // namespace audio

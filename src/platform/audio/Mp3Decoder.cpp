@@ -23,8 +23,9 @@ mpg123_ssize_t ReadMemory(void* handle, void* buffer, std::size_t size)
 {
     auto* file = static_cast<MemoryFile*>(handle);
     std::size_t count = std::min(size, file->bytes->size() - file->offset);
-    if (count) // an empty file has no bytes to copy from at all
-        std::memcpy(buffer, file->bytes->data() + file->offset, count);
+    if (count == 0)
+        return 0; // an empty file has no data pointer, and memcpy may not be given a null one
+    std::memcpy(buffer, file->bytes->data() + file->offset, count);
     file->offset += count;
     return mpg123_ssize_t(count);
 }

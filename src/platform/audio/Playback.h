@@ -45,9 +45,9 @@ public:
     Activity State() const override;
 
 protected:
-    // Frames the clock has moved since RestartClock.
+    // Frames the clock has moved since RestartClock, which placed it at frame `from`.
     virtual std::uint64_t ElapsedFrames() const = 0;
-    virtual void RestartClock() = 0;
+    virtual void RestartClock(std::uint64_t from) = 0;
 
 private:
     std::uint64_t base = 0; // where the clock was last restarted
@@ -62,29 +62,35 @@ public:
 
 protected:
     std::uint64_t ElapsedFrames() const override;
-    void RestartClock() override;
+    void RestartClock(std::uint64_t from) override;
 
 private:
     std::int64_t startCount = 0;
 };
 
 // Moves exactly one video frame's worth of audio per Step: frame n is at n / fps seconds after the
-// clock was restarted, to the sample, with no error building up.
+// clock was restarted, to the sample, with no error building up. A clock placed at the time of a
+// video frame (as a recording that starts part-way does) keeps to the same samples as one that
+// started at 0, even where a frame is not a whole number of samples long.
 class FixedStepPlayback : public ClockPlayback
 {
 public:
-    FixedStepPlayback(const Pcm& pcm, int framesPerSecond) : ClockPlayback(pcm), framesPerSecond(framesPerSecond)
+    FixedStepPlayback(const Pcm& pcm, int framesPerSecond)
+        : ClockPlayback(pcm), framesPerSecond(framesPerSecond)
     {
     }
     void Step();
 
 protected:
     std::uint64_t ElapsedFrames() const override;
-    void RestartClock() override { steps = 0; }
+    void RestartClock(std::uint64_t from) override;
 
 private:
+    std::uint64_t SampleOfStep(std::uint64_t step) const;
+
     int framesPerSecond;
     std::uint64_t steps = 0;
+    std::uint64_t firstStep = 0; // the video frame the clock was placed at, or 0 between frames
 };
 
 } // namespace audio

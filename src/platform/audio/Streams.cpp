@@ -6,6 +6,7 @@
 #include "audio/DevicePlayback.h"
 #include "audio/Mp3Decoder.h"
 #include "audio/Playback.h"
+#include "audio/QuietAlsa.h"
 
 #include <SDL.h>
 
@@ -64,6 +65,7 @@ void WarnSilent(const char* reason)
 // The default output, or silence when the machine has none: a demo without sound is still a demo.
 Output OpenDeviceOrSilence(int frequency)
 {
+    SilenceAlsaErrors();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
     {
         WarnSilent(SDL_GetError());

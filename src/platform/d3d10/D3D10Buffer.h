@@ -7,6 +7,7 @@
 #pragma once
 
 #include "ComObject.h"
+#include "StreamOutputEnd.h"
 
 #include <GL/glcorearb.h>
 #include <vector>
@@ -36,6 +37,8 @@ public:
     // box: a byte range (left..right) or null for the whole buffer; ranges past the end are ignored.
     void Update(const D3D10_BOX* box, const void* data);
     void CopyFrom(const Buffer& source);
+    // Where the last stream output into this buffer ended.
+    StreamOutputEnd& StreamOutput() { return streamOutputEnd; }
 
 private:
     Buffer(Device& device, const D3D10_BUFFER_DESC& desc, GLuint name, const void* initialData);
@@ -49,6 +52,7 @@ private:
     std::vector<unsigned char> cpuCopy; // what Map hands out; a constant buffer's contents
     D3D10_MAP mappedAs{};
     bool mapped = false;
+    StreamOutputEnd streamOutputEnd;
 };
 
 } // namespace D3D10GL

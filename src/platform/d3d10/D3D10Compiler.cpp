@@ -5,6 +5,7 @@
 #include "D3D10Compiler.h"
 #include "ShaderBindings.h"
 #include "ShaderBlob.h"
+#include "ShaderDynamicComponents.h"
 #include "ShaderIntegerConstants.h"
 #include "ShaderPacking.h"
 
@@ -220,6 +221,7 @@ HRESULT D3D10CompileShader(LPCSTR pSrcData, SIZE_T SrcDataSize, LPCSTR pFileName
                                      bytes + shaderc_result_get_length(result.get()) / sizeof(std::uint32_t));
     std::string error;
     StoreIntegerConstantsAsFloats(&words);
+    ExtractDynamicComponents(&words);
     if (!ApplyDirect3DPacking(&words, &error))
         return Fail(error, ppErrorMsgs, E_FAIL);
     std::vector<unsigned char> code = PackShaderCode(stage, words.data(), words.size());

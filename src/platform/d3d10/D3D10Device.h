@@ -7,6 +7,7 @@
 #include "ComObject.h"
 #include "GLContext.h"
 #include "GLStateCache.h"
+#include "StreamOutputEnd.h"
 #include "UploadRing.h"
 
 #include <array>
@@ -177,6 +178,8 @@ private:
     {
         Ref<Buffer> buffer;
         UINT offset = 0;
+        bool append = false; // start where the buffer's last stream output ended
+        UINT start = 0;      // of the draw in progress
     };
 
     void SetConstantBuffers(unsigned stage, UINT start, UINT count, ID3D10Buffer* const* buffers);
@@ -234,6 +237,8 @@ private:
     std::array<const ShaderProgram*, StageCount> activePrograms{};
     bool capturing = false; // the current pipeline streams out to bound targets
     GLenum captureMode = GL_POINTS;
+    GLenum capturedPrimitive = GL_POINTS;                 // of the draw in progress
+    std::shared_ptr<PrimitivesWritten> primitivesWritten; // of the draw in progress
 
     // GL objects owned by the device.
     GLuint nullTexture1D = 0, nullTexture2D = 0, nullTexture3D = 0;

@@ -158,11 +158,13 @@ void Device::SOSetTargets(UINT count, ID3D10Buffer* const* targets, const UINT* 
     for (UINT i = 0; i < streamOutput.size(); ++i)
     {
         StreamOutputBinding& binding = streamOutput[i];
-        // An offset of -1 asks Direct3D to append; each stream-output draw here starts at the offset given.
-        const UINT offset = (i < count && offsets && offsets[i] != ~0u) ? offsets[i] : 0;
+        // An offset of -1 appends behind what the buffer's last stream output wrote.
+        const bool append = i < count && offsets && offsets[i] == ~0u;
+        const UINT offset = (i < count && offsets && !append) ? offsets[i] : 0;
         bool changed = Assign(binding.buffer, (i < count && targets) ? targets[i] : nullptr);
         changed |= binding.offset != offset;
         binding.offset = offset;
+        binding.append = append;
         if (changed)
             dirty |= DirtyPipeline;
     }

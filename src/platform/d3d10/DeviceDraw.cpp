@@ -61,6 +61,8 @@ void Device::ApplyPipeline()
     gl.BindProgramPipeline(Pipeline(vs, gs, ps));
     // Stream output without a pixel shader is a pure computation: nothing reaches the targets.
     gl.SetRasterizerDiscard(capturing && !ps);
+    // Without the shader's own size GL draws points of glPointSize (1), as Direct3D 10 always does.
+    gl.SetProgramPointSize((gs ? gs : vs)->writesPointSize);
 }
 
 GLuint Device::Pipeline(const ShaderProgram* vs, const ShaderProgram* gs, const ShaderProgram* ps)
@@ -200,26 +202,52 @@ static GLenum BasePrimitive(GLenum mode)
     }
 }
 
+static unsigned VerticesPerPrimitive(GLenum primitive)
+{
+    return primitive == GL_POINTS ? 1 : primitive == GL_LINES ? 2 : 3;
+}
+
+// As in Direct3D, a draw continues where the previous stream output into the same binding ended;
+// the offset given to SOSetTargets (or the buffer's end, for -1) holds for the first draw only.
 bool Device::BeginStreamOutput(GLenum drawMode)
 {
     if (!capturing)
         return false;
     for (unsigned i = 0; i < streamOutput.size(); ++i)
     {
-        const StreamOutputBinding& binding = streamOutput[i];
-        if (binding.buffer && binding.offset < binding.buffer->Size())
+        StreamOutputBinding& binding = streamOutput[i];
+        if (binding.buffer)
+            binding.start = binding.append ? binding.buffer->StreamOutput().Bytes(binding.buffer->Size())
+                                           : binding.offset;
+        if (binding.buffer && binding.start < binding.buffer->Size())
             GL_CALL(glTransformFeedbackBufferRange(transformFeedback, i, binding.buffer->Name(),
-                                                   binding.offset, binding.buffer->Size() - binding.offset));
+                                                   binding.start, binding.buffer->Size() - binding.start));
         else
             GL_CALL(glTransformFeedbackBufferBase(transformFeedback, i, 0));
     }
-    GL_CALL(glBeginTransformFeedback(captureMode ? captureMode : BasePrimitive(drawMode)));
+    capturedPrimitive = captureMode ? captureMode : BasePrimitive(drawMode);
+    GL_CALL(glBeginTransformFeedback(capturedPrimitive));
+    primitivesWritten = std::make_shared<PrimitivesWritten>();
+    primitivesWritten->Begin();
     return true;
 }
 
 void Device::EndStreamOutput()
 {
+    primitivesWritten->End();
     GL_CALL(glEndTransformFeedback());
+    const ShaderProgram* captor = activePrograms[1] ? activePrograms[1] : activePrograms[0];
+    for (unsigned i = 0; i < streamOutput.size(); ++i)
+    {
+        StreamOutputBinding& binding = streamOutput[i];
+        if (!binding.buffer || i >= captor->streamOutputStrides.size())
+            continue;
+        const unsigned bytesPerPrimitive =
+            captor->streamOutputStrides[i] * VerticesPerPrimitive(capturedPrimitive);
+        binding.buffer->StreamOutput().Wrote(binding.start, primitivesWritten, bytesPerPrimitive);
+        binding.append = true;
+    }
+    primitivesWritten.reset();
 }
 
 // ---- draws ---------------------------------------------------------------------------------

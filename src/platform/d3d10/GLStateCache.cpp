@@ -80,6 +80,15 @@ void GLStateCache::SetRasterizerDiscard(bool discard)
     }
 }
 
+void GLStateCache::SetProgramPointSize(bool fromShader)
+{
+    if (programPointSize != fromShader)
+    {
+        Enable(GL_PROGRAM_POINT_SIZE, fromShader);
+        programPointSize = fromShader;
+    }
+}
+
 void GLStateCache::SetViewport(GLint x, GLint y, GLsizei width, GLsizei height, float minDepth,
                                float maxDepth)
 {

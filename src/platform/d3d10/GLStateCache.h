@@ -52,6 +52,7 @@ public:
     void BindTexture(unsigned unit, GLuint texture);
     void BindSampler(unsigned unit, GLuint sampler);
     void SetRasterizerDiscard(bool discard);
+    void SetProgramPointSize(bool fromShader);
     void SetViewport(GLint x, GLint y, GLsizei width, GLsizei height, float minDepth, float maxDepth);
     void Apply(const BlendGL& blend, const std::array<float, 4>& factor);
     void Apply(const RasterizerGL& rasterizer);
@@ -79,6 +80,7 @@ private:
     std::array<GLuint, MaxTextureUnits> textures{};
     std::array<GLuint, MaxTextureUnits> samplers{};
     bool rasterizerDiscard = false;
+    bool programPointSize = false;
     std::array<GLint, 4> viewport{-1, -1, -1, -1};
     std::array<float, 2> depthRange{0, 1};
     BlendGL blend = DefaultBlend();

@@ -4,6 +4,7 @@
 // each load through such a chain loads the float and bit-casts it back to T, under the id the
 // rest of the module already uses. New types are declared just before the first rewritten block.
 #include "ShaderIntegerConstants.h"
+#include "SpirvInstructions.h"
 
 #include <spirv_cross/spirv.h>
 
@@ -18,12 +19,7 @@ namespace D3D10GL
 namespace
 {
 
-struct Instruction
-{
-    std::size_t at;
-    std::uint32_t op;
-    std::uint32_t count;
-};
+using Instruction = SpirvInstruction;
 
 class IntegerConstants
 {
@@ -80,14 +76,11 @@ private:
 
 bool IntegerConstants::Read()
 {
-    constexpr std::size_t headerWords = 5;
-    for (std::size_t at = headerWords; at < words.size();)
+    if (!SplitInstructions(words, &instructions))
+        return false;
+    for (std::size_t index = 0; index < instructions.size(); ++index)
     {
-        Instruction i{at, words[at] & 0xffff, words[at] >> 16};
-        if (i.count == 0 || at + i.count > words.size())
-            return false;
-        std::size_t index = instructions.size();
-        instructions.push_back(i);
+        const Instruction& i = instructions[index];
         switch (i.op)
         {
         case SpvOpDecorate:
@@ -114,7 +107,6 @@ bool IntegerConstants::Read()
             if (i.op >= SpvOpTypeVoid && i.op <= SpvOpTypeForwardPointer)
                 definitions[Operand(i, 1)] = index;
         }
-        at += i.count;
     }
     for (const auto& [id, index] : definitions)
     {

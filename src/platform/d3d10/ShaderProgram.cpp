@@ -172,6 +172,12 @@ bool LocateVaryings(spvc_compiler compiler, const ShaderInterface& shader, std::
         {
             if (p.builtIn)
                 continue;
+            if (output && p.semantic.name == "PSIZE" && shader.stage != ShaderStage::Pixel)
+            { // glslang keeps PSIZE a plain varying: make it the point size (see writesPointSize)
+                spvc_compiler_unset_decoration(compiler, p.id, SpvDecorationLocation);
+                spvc_compiler_set_decoration(compiler, p.id, SpvDecorationBuiltIn, SpvBuiltInPointSize);
+                continue;
+            }
             spvc_compiler_set_name(compiler, p.id, VaryingName(output, p.semantic).c_str());
             bool keep = output ? shader.stage == ShaderStage::Pixel : shader.stage == ShaderStage::Vertex;
             if (keep)
@@ -186,8 +192,9 @@ bool LocateVaryings(spvc_compiler compiler, const ShaderInterface& shader, std::
     return locate(shader.inputs, false) && locate(shader.outputs, true);
 }
 
-bool EmitGlsl(spvc_compiler compiler, std::string* glsl, std::string* error)
+bool EmitGlsl(const CrossCompiler& cross, std::string* glsl, std::string* error)
 {
+    spvc_compiler compiler = cross.Get();
     spvc_compiler_options options = nullptr;
     spvc_compiler_create_compiler_options(compiler, &options);
     spvc_compiler_options_set_uint(options, SPVC_COMPILER_OPTION_GLSL_VERSION, 450);
@@ -202,7 +209,7 @@ bool EmitGlsl(spvc_compiler compiler, std::string* glsl, std::string* error)
     const char* source = nullptr;
     if (spvc_compiler_compile(compiler, &source) != SPVC_SUCCESS || !source)
     {
-        *error = "SPIR-V to GLSL failed";
+        *error = "SPIR-V to GLSL failed: " + cross.LastError();
         return false;
     }
     *glsl = source;
@@ -336,6 +343,19 @@ bool CapturedVaryings(const ShaderInterface& shader, const std::vector<StreamOut
     return true;
 }
 
+std::vector<unsigned> StreamOutputStrides(const std::vector<StreamOutputElement>& elements, unsigned stride)
+{
+    std::vector<unsigned> strides;
+    for (const StreamOutputElement& e : elements)
+    {
+        strides.resize(std::max<std::size_t>(strides.size(), e.outputSlot + 1));
+        strides[e.outputSlot] += e.componentCount * 4;
+    }
+    if (stride != 0 && strides.size() == 1)
+        strides[0] = stride;
+    return strides;
+}
+
 std::unique_ptr<ShaderProgram> Build(const void* code, std::size_t size,
                                      const std::vector<StreamOutputElement>* so, unsigned stride,
                                      std::string* error)
@@ -367,13 +387,19 @@ std::unique_ptr<ShaderProgram> Build(const void* code, std::size_t size,
     std::string glsl;
     if (!FlattenConstantBuffers(compiler, shader, program.get(), error) ||
         !CombineSamplers(compiler, shader, program.get(), error) ||
-        !LocateVaryings(compiler, shader, error) || !EmitGlsl(compiler, &glsl, error) ||
+        !LocateVaryings(compiler, shader, error) || !EmitGlsl(cross, &glsl, error) ||
         !WrapConstantBuffers(*program, &glsl, error))
         return nullptr;
     program->program = LinkProgram(program->stage, glsl, captured, error);
     if (!program->program)
         return nullptr;
     program->capturesStreamOutput = so != nullptr;
+    program->writesPointSize =
+        program->stage != ShaderStage::Pixel &&
+        std::any_of(shader.outputs.begin(), shader.outputs.end(),
+                    [](const ReflectedParameter& p) { return p.semantic.name == "PSIZE"; });
+    if (so)
+        program->streamOutputStrides = StreamOutputStrides(*so, stride);
     return program;
 }
 

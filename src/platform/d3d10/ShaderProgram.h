@@ -91,6 +91,11 @@ struct ShaderProgram
     std::vector<ConstantBufferSlot> constantBuffers;
     std::vector<CombinedSampler> samplers;
     bool capturesStreamOutput = false;
+    // Writes an output of semantic PSIZE: the size of the points it draws, in pixels. Direct3D 10
+    // draws points one pixel wide whatever the shader says; this stand-in gives PSIZE the meaning
+    // it had in Direct3D 9, so that particles can be drawn as small points instead of quads.
+    bool writesPointSize = false;
+    std::vector<unsigned> streamOutputStrides; // bytes each output vertex takes, per output slot
 
     ShaderProgram() = default;
     ShaderProgram(const ShaderProgram&) = delete;

@@ -7,8 +7,10 @@
 # Usage: run_case.sh CASE PROGRAM RUN_DIR
 # Each case below sets `arguments`, breaks what it tests, and names `want_status` and
 # `want_text`: text that must appear on standard error (for --help, standard output), followed by
-# what the pattern `want_after` matches, when a case sets one. A recording that should succeed sets
-# `want_frames` (a count, or "any" for at least one) instead of the text.
+# what the pattern `want_after` matches, when a case sets one; an error message must start a line
+# of its own. A recording that should succeed sets `want_frames` (a count, or "any" for at least
+# one) instead of the text. A case may replace `launch` (how the program runs) and add `check`
+# (what else must hold afterwards).
 set -euo pipefail
 
 case_name=$1
@@ -23,6 +25,36 @@ library_text="[[:alnum:]]" # where the message goes on with a compiler's or a de
 want_after=""
 want_text=""
 want_frames=""
+
+# The program without a display, from the run folder, with its output in stdout and stderr.
+launch_normally() {
+    timeout -k 10 120 env -u DISPLAY -u WAYLAND_DISPLAY "$program" "${arguments[@]}" >"$work/stdout" 2>"$work/stderr"
+}
+launch() { launch_normally; }
+check() { :; }
+
+# Starts a recording of the whole demo, waits until it has written something, then sends it the
+# signal; the recording must end by itself soon after.
+interrupt_with() {
+    env -u DISPLAY -u WAYLAND_DISPLAY "$program" "${arguments[@]}" >"$work/stdout" 2>"$work/stderr" &
+    local pid=$! waited
+    for waited in $(seq 600); do
+        [ -s "$work/out/frame_000001.png" ] || [ -s "$work/video.mp4" ] && break
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill "-$1" "$pid" 2>/dev/null || true
+    timeout 60 tail --pid="$pid" -f /dev/null || { kill -KILL "$pid"; return 124; }
+    wait "$pid"
+}
+
+# Every picture written is a whole PNG that viewers show as it was on screen: no transparency.
+check_pictures_whole_and_opaque() {
+    local picture
+    for picture in "$work"/out/*.png; do
+        [ "$(identify -format '%[opaque]' "$picture" 2>&1)" = true ] || fail "$picture is broken or not opaque"
+    done
+}
 
 # Puts FILE (relative to the archive's root) with the text on standard input into the archive.
 replace_entry() {
@@ -104,6 +136,78 @@ music_empty)
     arguments=("${record[@]}")
     want_status=1
     want_text="Error: failed to open music" ;;
+frames_opaque_in_letterbox)
+    # 4:3 letterboxes the picture; the bars and the translucent radar must come out opaque.
+    arguments=(--frames "$work/out" --size 160x120 --from 600 --to 601)
+    want_status=0
+    want_frames=3
+    check() { check_pictures_whole_and_opaque; } ;;
+from_equals_whole_render)
+    # Frame n is at n / fps seconds in a part as in the whole: a later part's pictures are the same
+    # frames of an earlier one. The rows hold only what has no history (the floor and the plant):
+    # the fish, particles and threads start their simulations where a part starts.
+    arguments=(--frames "$work/out" --size 160x90 --fps 4 --from 2900 --to 2930)
+    want_status=0
+    want_frames=6
+    check() {
+        env -u DISPLAY -u WAYLAND_DISPLAY "$program" --frames "$work/whole" --size 160x90 --fps 4 --from 2889 --to 2930 \
+            >/dev/null 2>&1 || fail "the earlier render failed"
+        [ -e "$work/out/frame_000544.png" ] || fail "the part does not start at frame 544 (row 2901.3)"
+        local picture
+        for picture in "$work"/out/*.png; do
+            cmp -s "$picture" "$work/whole/$(basename "$picture")" || fail "$(basename "$picture") differs from the earlier render's"
+        done
+    } ;;
+frame_write_fails)
+    # A file size limit fails the write as a full disk would; the frame already there stays whole.
+    mkdir "$work/out"
+    echo "a good picture" >"$work/out/frame_001688.png"
+    arguments=(--frames "$work/out" --size 320x180 --from 600 --to 601)
+    launch() { (trap '' XFSZ && ulimit -f 1 && launch_normally); }
+    want_status=1
+    want_text="Error: Could not write $work/out/frame_001688.png: File too large"
+    check() {
+        [ "$(cat "$work/out/frame_001688.png")" = "a good picture" ] || fail "the frame that was there was replaced"
+        [ "$(ls "$work/out")" = frame_001688.png ] || fail "left behind: $(ls "$work/out")"
+    } ;;
+interrupted_frames_sigint | interrupted_frames_sigterm)
+    signal=INT
+    want_status=130
+    [ "$case_name" = interrupted_frames_sigterm ] && signal=TERM && want_status=143
+    arguments=(--frames "$work/out" --size 160x90)
+    launch() { interrupt_with "$signal"; }
+    want_text="Interrupted by SIG$signal at frame "
+    check() {
+        check_pictures_whole_and_opaque
+        grep -q "^Wrote [0-9]* frames to $work/out" "$work/stderr" || fail "no word of the frames written"
+    } ;;
+interrupted_video)
+    arguments=(--capture "$work/video.mp4" --size 160x90)
+    launch() { interrupt_with INT; }
+    want_status=130
+    want_text="Interrupted by SIGINT at frame "
+    check() {
+        local duration
+        duration=$(ffprobe -v error -show_entries format=duration -of csv=p=0 "$work/video.mp4") ||
+            fail "the video is not finished: $duration"
+        awk -v d="$duration" 'BEGIN { exit !(d > 0) }' || fail "the video lasts $duration s"
+    } ;;
+benchmark_stdout_is_json)
+    # Standard output is one JSON document, for a pipe into a parser; notes go to standard error.
+    arguments=(--benchmark --size 160x90 --to 10)
+    want_status=0
+    want_text="monitors found"
+    check() {
+        jq -e '.sections | length > 0' "$work/stdout" >/dev/null || fail "standard output is not the JSON report"
+    } ;;
+benchmark_out_file)
+    arguments=(--benchmark-out "$work/times.json" --size 160x90 --to 10)
+    want_status=0
+    want_text="Wrote frame times to $work/times.json"
+    check() {
+        jq -e '.sections | length > 0' "$work/times.json" >/dev/null || fail "the file is not the JSON report"
+        [ ! -s "$work/stdout" ] || fail "standard output is not empty"
+    } ;;
 frames_folder_not_creatable)
     arguments=(--frames "$work/deepwell.mp3/out" --size 160x90 --to 4)
     want_status=1
@@ -132,8 +236,7 @@ esac
 ulimit -c 0
 cd "$work" || exit
 status=0
-env -u DISPLAY -u WAYLAND_DISPLAY timeout -k 10 120 "$program" "${arguments[@]}" >"$work/stdout" 2>"$work/stderr" ||
-    status=$?
+launch || status=$?
 
 fail() {
     echo "FAILED $case_name: $1" >&2
@@ -143,7 +246,9 @@ fail() {
 }
 
 [ $status -ne 124 ] || fail "still running after 120 s"
-[ $status -le 128 ] || fail "ended by signal $((status - 128))"
+# A case that expects a signal's status (128 + its number) also expects the words that show the
+# program caught it and ended by itself.
+[ $status -le 128 ] || [ $status -eq "$want_status" ] || fail "ended by signal $((status - 128))"
 ! grep -qE "Sanitizer|runtime error:|terminate called" "$work/stderr" || fail "crashed"
 [ $status -eq "$want_status" ] || fail "exit status $status, expected $want_status"
 if [ -n "$want_frames" ]; then
@@ -157,4 +262,6 @@ fi
 output="$work/stderr"
 [ "$case_name" = help ] && output="$work/stdout"
 [[ $(<"$output") == *"$want_text"$want_after* ]] || fail "no \"$want_text\"$want_after"
+[[ $want_text != Error:* ]] || grep -q "^$want_text" "$output" || fail "\"$want_text\" does not start a line"
+check
 echo "passed $case_name: exit status $status"

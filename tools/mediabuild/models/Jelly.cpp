@@ -3,7 +3,8 @@
 // Bell (jelly.psg): a dome about 90 units across whose open underside lies in the plane z = 24.01,
 // where the demo hangs its 33 threads; the rim circles every attachment point. Its axis is +Z (the
 // demo tilts +Z towards the direction of travel), the top at about z = 66. Four frilled oral arms
-// hang from inside the bell down to z = -16. One node, identity transform, standard
+// hang from inside the bell down to z = -16. Fifteen bells are drawn three times each every frame, so
+// the mesh is kept coarse (about 1800 triangles). One node, identity transform, standard
 // vertex layout; TexCoord v runs 0 at the top of the bell to 1 at the rim (a pulsing shader can
 // squeeze the rim by v), u around.
 //
@@ -43,7 +44,7 @@ BellShape FitBell()
 PsgScene MakeJellyBell()
 {
     BellShape bell = FitBell();
-    MeshData mesh = Surface(48, 20, [&bell](float u, float v) {
+    MeshData mesh = Surface(32, 12, [&bell](float u, float v) {
         float around = u * 2 * kPi;
         // A scalloped rim: sixteen lobes that grow towards the edge.
         float r = bell.rimRadius * std::sin(0.5f * kPi * v) * (1 + 0.05f * v * v * std::cos(16 * around));
@@ -51,7 +52,7 @@ PsgScene MakeJellyBell()
         return Vec3{bell.centre.x + r * std::cos(around), bell.centre.y + r * std::sin(around), z};
     }, true);
     // The underside, a shallow vault over the plane of the threads.
-    mesh.Append(Surface(48, 8, [&bell](float u, float v) {
+    mesh.Append(Surface(32, 3, [&bell](float u, float v) {
         float around = u * 2 * kPi, r = bell.rimRadius * v;
         return Vec3{bell.centre.x + r * std::cos(around), bell.centre.y + r * std::sin(around), bell.rimZ + 8 * (1 - v * v)};
     }));
@@ -60,7 +61,7 @@ PsgScene MakeJellyBell()
         Vec3 dir{std::cos(angle), std::sin(angle), 0};
         mesh.Append(Tube([&bell, dir](float t) {
             return bell.centre + dir * (6 + 6 * t + 3 * std::sin(9 * t)) + Vec3{0, 0, 30 * (1 - t) - 40 * t};
-        }, [](float t) { return (3.5f - 2.5f * t) * (1 + 0.35f * std::sin(t * 40)); }, 6, 24));
+        }, [](float t) { return (3.5f - 2.5f * t) * (1 + 0.35f * std::sin(t * 40)); }, 5, 20));
     }
     PsgScene scene;
     scene.AddNode(ToPsgMesh(mesh));

@@ -27,7 +27,7 @@ PsgScene MakeWeed()
                 Vec3 bend = out * (lean * t * t) + Cross({0, 0, 1}, out) * (2.0f * std::sin(3 * t + phase) * t);
                 return root + bend + Vec3{0, 0, height * t};
             },
-            [=](float t) { return width * (1 - t) + 0.05f; }, 6, 12));
+            [=](float t) { return width * (1 - t) + 0.05f; }, 3, 6));
     }
     PsgScene scene;
     scene.AddNode(ToPsgMesh(tuft));

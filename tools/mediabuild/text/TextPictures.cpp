@@ -15,12 +15,12 @@ namespace {
 constexpr int kScrollerWidth = 512, kScrollerHeight = 1024, kScrollerSize = 32, kScrollerLineHeight = 37;
 constexpr int kGreetingSize = 64;
 
-Image ToImage(const Coverage& coverage, bool flipped)
+Image ToImage(const Coverage& coverage, bool flipped, bool mirrored = false)
 {
     Image image(coverage.width, coverage.height);
     for (int y = 0; y < coverage.height; ++y)
         for (int x = 0; x < coverage.width; ++x) {
-            float c = coverage.At(x, flipped ? coverage.height - 1 - y : y);
+            float c = coverage.At(mirrored ? coverage.width - 1 - x : x, flipped ? coverage.height - 1 - y : y);
             image.Set(x, y, {c, c, c, 1});
         }
     return image;
@@ -92,7 +92,11 @@ void AddGreetings(TextRenderer& renderer, const std::string& contentDir, std::ve
         std::string name = names[k].text;
         name.erase(0, name.find_first_not_of(" \t"));
         name.erase(name.find_last_not_of(" \t\r") + 1);
-        out.emplace_back("Data/greets/" + std::to_string(k) + ".png", EncodePng(ToImage(renderer.Render({name}, kGreetingSize, 12), false)));
+        // "~": stored mirrored, for greetings whose placement turns their front side away from the sky.
+        const bool mirrored = !name.empty() && name[0] == '~';
+        if (mirrored) name.erase(0, name.find_first_not_of(" \t", 1));
+        out.emplace_back("Data/greets/" + std::to_string(k) + ".png",
+                         EncodePng(ToImage(renderer.Render({name}, kGreetingSize, 12), false, mirrored)));
     }
 }
 

@@ -26,6 +26,15 @@ bool CanHold(const unz_file_info& info)
            info.uncompressed_size <= limit;
 }
 
+// minizip opens an entry of a method it cannot decode (bzip2, LZMA, ...) as if it were stored and
+// hands back the compressed bytes without checking their CRC, so only stored and deflated entries
+// are opened at all.
+bool CanDecode(const unz_file_info& info)
+{
+    constexpr unsigned long Stored = 0;
+    return info.compression_method == Stored || info.compression_method == Z_DEFLATED;
+}
+
 } // namespace
 
 ZipFileSystem::ZipFileSystem(const String& path) : archive(unzOpen(path.CStr()))
@@ -47,12 +56,12 @@ Stream* ZipFileSystem::OpenFile(const String& name, FileMode mode)
     unzFile zip = static_cast<unzFile>(archive);
     if (unzLocateFile(zip, name.CStr(), CaseInsensitive) != UNZ_OK)
         throw Exception("Couldn't locate file in zip-archive: " + name);
-    if (unzOpenCurrentFile(zip) != UNZ_OK)
-        throw Exception("Couldn't open file in zip-archive: " + name);
-
     unz_file_info info;
     bool known = unzGetCurrentFileInfo(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) == UNZ_OK;
-    if (!known || !CanHold(info))
+    if (!known || !CanDecode(info) || unzOpenCurrentFile(zip) != UNZ_OK)
+        throw Exception("Couldn't open file in zip-archive: " + name);
+
+    if (!CanHold(info))
     {
         unzCloseCurrentFile(zip);
         throw Exception("Couldn't read in from zip-archive: " + name);

@@ -1,0 +1,139 @@
+#include "JellyFish.h"
+
+#include "EdgeFilter.h"
+#include "SharedStates.h"
+#include "System/Globals.h"
+#include "ThreadMesh.h"
+
+#include "DX10Wrapper/Drawable.h"
+#include "DX10Wrapper/DrawableScene.h"
+#include "DX10Wrapper/Proxy.h"
+#include "DX10Wrapper/Texture2D.h"
+
+#include <Vesk/Camera.h>
+#include <Vesk/Exception.h>
+#include <Vesk/Managed.h>
+#include <Vesk/PsgScene.h>
+#include <Vesk/Stream.h>
+#include <sync/SyncValue.h>
+
+namespace
+{
+// The bell's shader squeezes its rim, lifts its top and sways its arms by a few units; the
+// threads' shader widens them by up to 0.0012 of the distance (12 units at the far plane).
+constexpr float kBellMotionMargin = 10;
+constexpr float kThreadWidthMargin = 15;
+
+DX10Wrapper::DrawableScene* LoadBell(const char* programFile, BOOL depthTest)
+{
+    auto* bell = new DX10Wrapper::DrawableScene(g_device, g_proxy->GetScene("Data/jelly/jelly.psg"),
+                                                g_proxy->GetProgram(programFile, false));
+    if (bell->nodes.Count() == 0)
+        throw Vesk::Exception("Data/jelly/jelly.psg has no node to draw");
+    RenderState& state = bell->nodes[0].drawable->renderState;
+    state.depthStencilDesc.DepthEnable = depthTest;
+    state.depthStencilDesc.DepthWriteMask = D3D10_DEPTH_WRITE_MASK_ALL;
+    state.depthStencilDesc.DepthFunc = D3D10_COMPARISON_LESS;
+    state.SetAdditiveBlending();
+    return bell;
+}
+
+// What every pass of a jellyfish shares: the camera and the light.
+void SetView(Drawable& pass, const Vesk::Matrix4t<float>& viewProj)
+{
+    const Vesk::Vector3t<float> forward = Vesk::sharedCamera.Forward();
+    pass.SetVector3("CameraPosition", &Vesk::sharedCamera.position.x);
+    pass.SetVector3("CameraDirection", &forward.x);
+    pass.SetVector3("LightPosition", &lightPosition.x);
+    pass.SetVector3("LightDirection", &lightDirection.x);
+    pass.SetFloat("LightFalloff", lightFalloff);
+    pass.SetMatrix("ViewProj", viewProj.m);
+    pass.SetSampler("S", linearClampSampler);
+}
+} // namespace
+
+JellyFish::JellyFish(int)
+{
+    LoadThreads();
+    LoadBellBounds();
+    body = LoadBell("Data/jelly/jelly.hlsl", FALSE);
+    body2 = LoadBell("Data/jelly/jelly2.hlsl", TRUE);
+
+    threadDrawable = new Drawable(g_device, g_proxy->GetProgram("Data/jelly/threads.hlsl", false));
+    DX10Wrapper::Mesh& mesh = *threadDrawable->mesh;
+    mesh.AddVertexElement("Position", 0, DXGI_FORMAT_R32G32B32_FLOAT, 0, 0);
+    mesh.AddVertexElement("Normal", 0, DXGI_FORMAT_R32G32B32_FLOAT, 0, 12);
+    mesh.SetIndexBuffer(motion.threadIndices.data, 2, motion.threadIndices.Count());
+    mesh.SetVertexBuffer(0, motion.threadVertices.data, sizeof(Vertex), motion.threadVertices.Count());
+    mesh.topology = D3D10_PRIMITIVE_TOPOLOGY_TRIANGLELIST;
+    threadDrawable->renderState.depthStencilDesc.DepthEnable = TRUE;
+    threadDrawable->renderState.depthStencilDesc.DepthWriteMask = D3D10_DEPTH_WRITE_MASK_ALL;
+    threadDrawable->renderState.depthStencilDesc.DepthFunc = D3D10_COMPARISON_LESS;
+
+    bodyEnvMap = g_proxy->GetTexture2D("Data/env2.jpg", true, false);
+    threadEnvMap = g_proxy->GetTexture2D("Data/env2.jpg", true, false);
+}
+
+void JellyFish::LoadThreads()
+{
+    const Vesk::Array<Vesk::Vector3t<float>> points = ParseAttachmentPoints(kThreadAttachmentText);
+    Vesk::Array<Vertex> vertices;
+    Vesk::Array<unsigned short> indices;
+    {
+        Vesk::Managed<Vesk::Stream> stream(g_proxy->OpenFile("Data/jelly/threads.psg"));
+        Vesk::Managed<Vesk::PsgScene> scene(Vesk::ReadPsg(stream.Get()));
+        ReadThreadMesh(*scene, vertices, indices);
+    }
+    motion.AttachThreads(vertices, indices, points);
+}
+
+void JellyFish::LoadBellBounds()
+{
+    Vesk::Managed<Vesk::Stream> stream(g_proxy->OpenFile("Data/jelly/jelly.psg"));
+    Vesk::Managed<Vesk::PsgScene> scene(Vesk::ReadPsg(stream.Get()));
+    Vesk::Array<Vertex> vertices;
+    ReadMeshPositions(*scene, vertices);
+    bellBounds = SphereAround(vertices.data, vertices.Count(), sizeof(Vertex));
+    bellBounds.radius += kBellMotionMargin;
+}
+
+void JellyFish::Draw()
+{
+    motion.Update(GetSyncValue(kJellyTimeTrack, g_row), g_frameDelta);
+    threadDrawable->mesh->SetVertexBuffer(0, motion.threadVertices.data, sizeof(Vertex),
+                                          motion.threadVertices.Count());
+    edgeFilter->BindTargets();
+    const Vesk::Matrix4t<float> viewProj = Vesk::sharedCamera.Projection() * Vesk::sharedCamera.View();
+    const ViewFrustum view(viewProj);
+    for (int i = 0; i < JellyMotion::kPlacements; ++i)
+        DrawPlacement(motion.Placement(i), viewProj, view);
+}
+
+void JellyFish::DrawPlacement(const Vesk::Matrix4t<float>& placement, const Vesk::Matrix4t<float>& viewProj,
+                              const ViewFrustum& view)
+{
+    // The thread vertices are in the world already: only the placement moves them.
+    BoundingSphere threads = Transformed(placement, motion.threadBounds);
+    threads.radius += kThreadWidthMargin;
+    if (view.Touches(threads))
+    {
+        SetView(*threadDrawable, viewProj);
+        threadDrawable->SetMatrix("World", placement.m);
+        threadDrawable->SetTexture("EnvMap", threadEnvMap->GetResourceView());
+        threadDrawable->Draw();
+    }
+
+    // Both bells come from one scene, so the first bell's node transform serves the second too.
+    const Vesk::Matrix4t<float> bellWorld = placement * motion.world * body->nodes[0].transform;
+    if (!view.Touches(Transformed(bellWorld, bellBounds)))
+        return;
+    const float bellTime = static_cast<float>(g_time - motion.params[3]);
+    for (Drawable* bell : {body->nodes[0].drawable, body->nodes[0].drawable, body2->nodes[0].drawable})
+    {
+        SetView(*bell, viewProj);
+        bell->SetMatrix("World", bellWorld.m);
+        bell->SetFloat("Time", bellTime);
+        bell->SetTexture("EnvMap", bodyEnvMap->GetResourceView());
+        bell->Draw();
+    }
+}

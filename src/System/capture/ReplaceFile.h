@@ -1,0 +1,15 @@
+// Writes a whole file so that readers see the old file or the new one, never a part: the bytes go
+// to a temporary file in the same folder, which is renamed over the old one only once complete. A
+// failed write (a full disk) removes the temporary file and leaves the old one as it was.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+// Writes all of it to the file descriptor, going on after interrupted or partial writes; false,
+// with errno set, when the descriptor takes no more.
+bool WriteAll(int fd, const void* data, std::size_t size);
+
+// Throws Vesk::Exception "Could not write PATH: REASON", the reason in the system's words.
+void ReplaceFile(const std::string& path, const std::vector<unsigned char>& bytes);
