@@ -6,7 +6,7 @@
 // "//--- NAME" that names it (so a seed reads as the shader files it stands for).
 // Each input gets at most 10 s and 2 GB (the limits are added to libFuzzer's arguments unless
 // given): the compiler itself has no bound on what a preprocessor loop may expand to.
-#include "d3d10/D3D10Compiler.h"
+#include "d3d10/compiler/D3D10Compiler.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,8 +1,8 @@
 // Shader build time: a typical 60-line HLSL vertex/pixel pair from source text to two linked,
 // separable GL programs (what loading one program costs), and the two halves of that path.
 // Runs on a surfaceless EGL context (Mesa llvmpipe when there is no GPU); needs no display.
-#include "d3d10/D3D10Compiler.h"
-#include "d3d10/ShaderProgram.h"
+#include "d3d10/compiler/D3D10Compiler.h"
+#include "d3d10/gl/ShaderProgram.h"
 
 #include <EGL/egl.h>
 #include <EGL/eglext.h>

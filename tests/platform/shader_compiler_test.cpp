@@ -1,7 +1,7 @@
 // The HLSL compiler and its reflection, without a GPU: constant-buffer packing, bindings,
 // signatures, compiler messages, macros and the include callback.
-#include "d3d10/D3D10Compiler.h"
-#include "d3d10/ShaderProgram.h"
+#include "d3d10/compiler/D3D10Compiler.h"
+#include "d3d10/gl/ShaderProgram.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // GL programs built from compiled HLSL, drawn offscreen (surfaceless EGL, Mesa) and read back:
 // constant buffers filled at the reflected offsets, stages linked by semantic, textures and
 // samplers on their units, SV_Position, and stream output.
-#include "d3d10/D3D10Compiler.h"
-#include "d3d10/ShaderProgram.h"
+#include "d3d10/compiler/D3D10Compiler.h"
+#include "d3d10/gl/ShaderProgram.h"
 
 #include <EGL/egl.h>
 #include <EGL/eglext.h>

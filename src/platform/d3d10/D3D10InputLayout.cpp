@@ -2,8 +2,8 @@
 #include "D3D10InputLayout.h"
 
 #include "D3D10Device.h"
-#include "Formats.h"
-#include "ShaderProgram.h"
+#include "d3d10/gl/Formats.h"
+#include "d3d10/gl/ShaderProgram.h"
 
 #include <strings.h>
 #include <vector>

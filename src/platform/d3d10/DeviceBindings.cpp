@@ -6,7 +6,7 @@
 #include "D3D10ShaderObjects.h"
 #include "D3D10States.h"
 #include "D3D10Views.h"
-#include "Formats.h"
+#include "d3d10/gl/Formats.h"
 
 namespace D3D10GL
 {

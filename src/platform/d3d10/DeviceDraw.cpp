@@ -4,11 +4,11 @@
 #include "D3D10Device.h"
 #include "D3D10InputLayout.h"
 #include "D3D10ShaderObjects.h"
-#include "D3D10StateTables.h"
+#include "d3d10/gl/D3D10StateTables.h"
 #include "D3D10States.h"
 #include "D3D10Texture.h"
 #include "D3D10Views.h"
-#include "Formats.h"
+#include "d3d10/gl/Formats.h"
 
 #include <cstdio>
 

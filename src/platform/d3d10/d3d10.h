@@ -228,5 +228,5 @@ HRESULT D3D10CreateDeviceAndSwapChain(IDXGIAdapter* adapter, D3D10_DRIVER_TYPE D
                                       UINT Flags, UINT SDKVersion, DXGI_SWAP_CHAIN_DESC* desc,
                                       IDXGISwapChain** swapChain, ID3D10Device** device);
 
-#include "D3D10Compiler.h"
+#include "d3d10/compiler/D3D10Compiler.h"
 #include "DeviceStats.h"

@@ -2,7 +2,7 @@
 // vertex attribute, as an index type. Unknown formats give null: they are rejected, never guessed.
 #pragma once
 
-#include "dxgi.h"
+#include "d3d10/dxgi.h"
 
 #include <GL/glcorearb.h>
 

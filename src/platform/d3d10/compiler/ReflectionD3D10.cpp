@@ -1,7 +1,7 @@
 // ID3D10ShaderReflection over a code blob: the Direct3D view of ShaderInterface. Names handed
 // out point into the reflection object and live as long as it does.
 // Does not: report instruction statistics (those counts are 0).
-#include "ComObject.h"
+#include "d3d10/ComObject.h"
 #include "D3D10Compiler.h"
 #include "ShaderInterface.h"
 

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "D3D10Compiler.h"
-#include "ShaderProgram.h"
+#include "d3d10/gl/ShaderProgram.h"
 
 #include <cstdint>
 #include <string_view>

@@ -1,6 +1,6 @@
 // ID3D10Blob and the packing of code blobs (see ShaderBlob.h).
 #include "ShaderBlob.h"
-#include "ComObject.h"
+#include "d3d10/ComObject.h"
 
 #include <cstring>
 

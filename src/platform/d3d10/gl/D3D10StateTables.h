@@ -3,7 +3,7 @@
 // (Not 0: GL_ZERO is a blend factor.)
 #pragma once
 
-#include "d3d10.h"
+#include "d3d10/d3d10.h"
 
 #include <GL/glcorearb.h>
 
