@@ -19,7 +19,7 @@
 #include "DX10Wrapper/Proxy.h"
 #include "DX10Wrapper/Window.h"
 #include "audio/Audio.h"
-#include "d3d10/DeviceStats.h"
+#include "d3d10/D3D10DeviceStats.h"
 #include "os/Clock.h"
 #include "os/Displays.h"
 #include "os/Keyboard.h"

@@ -229,4 +229,4 @@ HRESULT D3D10CreateDeviceAndSwapChain(IDXGIAdapter* adapter, D3D10_DRIVER_TYPE D
                                       IDXGISwapChain** swapChain, ID3D10Device** device);
 
 #include "d3d10/compiler/D3D10Compiler.h"
-#include "DeviceStats.h"
+#include "D3D10DeviceStats.h"

@@ -1,7 +1,7 @@
 // Counting and checking of GL calls (see GLCall.h).
 #include "GLCall.h"
 
-#include "d3d10/DeviceStats.h"
+#include "d3d10/D3D10DeviceStats.h"
 
 #include <cstdio>
 #include <cstdlib>
