@@ -7,7 +7,7 @@
 #include "ComObject.h"
 #include "d3d10/gl/GLContext.h"
 #include "d3d10/gl/GLStateCache.h"
-#include "StreamOutputEnd.h"
+#include "d3d10/gl/StreamOutputEnd.h"
 #include "d3d10/gl/UploadRing.h"
 
 #include <array>

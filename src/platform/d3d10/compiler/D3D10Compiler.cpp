@@ -5,7 +5,7 @@
 #include "D3D10Compiler.h"
 #include "ShaderBindings.h"
 #include "ShaderBlob.h"
-#include "d3d10/ShaderDynamicComponents.h"
+#include "ShaderDynamicComponents.h"
 #include "ShaderIntegerConstants.h"
 #include "ShaderPacking.h"
 

@@ -4,7 +4,7 @@
 // each load through such a chain loads the float and bit-casts it back to T, under the id the
 // rest of the module already uses. New types are declared just before the first rewritten block.
 #include "ShaderIntegerConstants.h"
-#include "d3d10/SpirvInstructions.h"
+#include "SpirvInstructions.h"
 
 #include <spirv_cross/spirv.h>
 

@@ -1,7 +1,7 @@
 // The primitives-written query behind StreamOutputEnd (see StreamOutputEnd.h).
 #include "StreamOutputEnd.h"
 
-#include "d3d10/gl/GLCall.h"
+#include "GLCall.h"
 
 namespace D3D10GL
 {
