@@ -3,7 +3,7 @@
 // letterbox.
 #include "EdgeFilter.h"
 #include "JellyFish.h"
-#include "OffscreenDemo.h"
+#include "offscreen_demo.h"
 #include "PostProcess.h"
 #include "Radar.h"
 #include "SharedStates.h"

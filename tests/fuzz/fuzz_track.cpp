@@ -1,6 +1,6 @@
 // Fuzz target: ".track" files from arbitrary bytes, loaded from a temporary file and evaluated
 // across their rows. Any file must load without a crash, and every value must be computable.
-#include "TempFile.h"
+#include "temp_file.h"
 
 #include <sync/Track.h>
 

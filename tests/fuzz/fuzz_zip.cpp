@@ -2,7 +2,7 @@
 //
 // ZipFileSystem opens a path, so the input goes to one temporary file per process first. Entry
 // names are listed with minizip directly, since the file system itself has no listing.
-#include "TempFile.h"
+#include "temp_file.h"
 
 #include <Vesk/Exception.h>
 #include <Vesk/Managed.h>

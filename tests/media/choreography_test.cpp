@@ -1,6 +1,6 @@
 // The choreography: the built track files and camera path, read back with the demo's readers and
 // checked for values that keep the picture visible; and the compilers' handling of their sources.
-#include "BuiltMedia.h"
+#include "built_media.h"
 
 #include "Tracks.h"
 #include "tracks/Choreography.h"
