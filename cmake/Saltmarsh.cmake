@@ -8,13 +8,29 @@ function(saltmarsh_layer name dir)
   if(ARG_EXCLUDE)
     list(FILTER sources EXCLUDE REGEX "${ARG_EXCLUDE}")
   endif()
-  if(NOT sources AND NOT ARG_EXTRA_SOURCES)
-    # A layer still being written: keep the target, so that what links it configures.
-    set(sources ${CMAKE_BINARY_DIR}/empty_${name}.cpp)
-    file(WRITE ${sources} "")
-  endif()
   add_library(${name} STATIC ${sources} ${ARG_EXTRA_SOURCES})
   target_include_directories(${name} PUBLIC ${ARG_PUBLIC_INCLUDE})
+endfunction()
+
+# What every test runs with. The sanitizer build reports leaks of our own code only: the system
+# libraries the demo loads (desktop bus, fonts, the toolkit, the GL driver) keep allocations for the
+# whole process, which LeakSanitizer would otherwise count (tests/lsan.supp).
+set(SALTMARSH_TEST_ENVIRONMENT "")
+if(SALTMARSH_SANITIZE OR SALTMARSH_FUZZ)
+  set(SALTMARSH_TEST_ENVIRONMENT "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0")
+endif()
+
+# The same as extra PROPERTIES for gtest_discover_tests calls made by hand.
+set(saltmarsh_test_environment "")
+if(SALTMARSH_TEST_ENVIRONMENT)
+  set(saltmarsh_test_environment ENVIRONMENT "${SALTMARSH_TEST_ENVIRONMENT}")
+endif()
+
+# saltmarsh_test_environment(test...): gives tests added with add_test that environment.
+function(saltmarsh_test_environment)
+  if(SALTMARSH_TEST_ENVIRONMENT)
+    set_tests_properties(${ARGN} PROPERTIES ENVIRONMENT "${SALTMARSH_TEST_ENVIRONMENT}")
+  endif()
 endfunction()
 
 # saltmarsh_test(NAME SOURCES src... LIBS lib... [LABELS l...] [XVFB] [TIMEOUT s]): a GoogleTest
@@ -35,5 +51,5 @@ function(saltmarsh_test name)
     TEST_PREFIX "${name}."
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    PROPERTIES TIMEOUT ${ARG_TIMEOUT} LABELS "${ARG_LABELS}")
+    PROPERTIES TIMEOUT ${ARG_TIMEOUT} LABELS "${ARG_LABELS}" ${saltmarsh_test_environment})
 endfunction()

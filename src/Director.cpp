@@ -27,7 +27,7 @@ Director::Director() : timeline(ReadTrack)
 {
     CreateSharedStates(g_device->GetDevice());
     edgeFilter = new EdgeFilter(g_renderWidth, g_renderHeight);
-    skyDome = new SkyDome();
+    skyDome = std::make_unique<SkyDome>();
     squid = std::make_unique<Squid>();
     particles = new Demo::FakeSmoke();
     seaModels = new SeaModels();
@@ -38,6 +38,7 @@ Director::Director() : timeline(ReadTrack)
         jelly = new JellyFish(0);
 }
 
+// The effects end with the director, just before the process does: what they made is freed with them.
 Director::~Director() = default;
 
 bool Director::Draw()

@@ -47,7 +47,7 @@ private:
 
     Demo::CameraTracker camera;
     Demo::Timeline timeline;
-    SkyDome* skyDome = nullptr;
+    std::unique_ptr<SkyDome> skyDome;
     std::unique_ptr<Squid> squid;
     Demo::FakeSmoke* particles = nullptr;
     SeaModels* seaModels = nullptr;

@@ -4,6 +4,7 @@
 #include "LitCamera.h"
 #include "PlantGrowth.h"
 #include "SharedStates.h"
+#include "Tracks.h"
 #include "System/Globals.h"
 
 #include "DX10Wrapper/Drawable.h"
@@ -25,10 +26,10 @@ constexpr const char* kModels[Demo::kPlantDepths] = {"Data/plante/ding2.psg", "D
 constexpr int kInstanceSlot = 1;
 
 // Tracks are cached by the address of their name, so each name is one object.
-constexpr char kGrowTrack[] = "PGrow";
-constexpr char kTwistTrack[] = "PTwist";
-constexpr char kPulseTrack[] = "PPulse";
-constexpr char kDisplaceTrack[] = "Displace";
+constexpr const char* kGrowTrack = Tracks::PGrow;
+constexpr const char* kTwistTrack = Tracks::PTwist;
+constexpr const char* kPulseTrack = Tracks::PPulse;
+constexpr const char* kDisplaceTrack = Tracks::Displace;
 
 // The diagnostic the plant leaves on standard output: how many segments it grew.
 void ReportSegmentCount(int count)

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "JellyMotion.h"
+#include "Tracks.h"
 
 #include <Vesk/Matrix4.h>
 
@@ -24,7 +25,7 @@ class JellyFish
 public:
     using Vertex = ThreadVertex;
 
-    static constexpr const char* kJellyTimeTrack = "JellyTime";
+    static constexpr const char* kJellyTimeTrack = Tracks::JellyTime;
 
     // The argument has no effect; the director passes 0.
     explicit JellyFish(int unused);

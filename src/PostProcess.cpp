@@ -1,6 +1,7 @@
 #include "PostProcess.h"
 
 #include "SharedStates.h"
+#include "Tracks.h"
 #include "System/Globals.h"
 #include "System/RenderTarget2D.h"
 
@@ -8,6 +9,9 @@
 
 #include <Vesk/Camera.h>
 #include <sync/SyncValue.h>
+
+#include <algorithm>
+#include <cmath>
 
 namespace
 {
@@ -25,6 +29,14 @@ RenderTarget2D* RayTarget()
 float Track(const char* name) { return GetSyncValue(name, g_row); }
 } // namespace
 
+int RadialBlurPassCount(float track)
+{
+    constexpr float kMaxPasses = 8;
+    if (!std::isfinite(track))
+        return 0;
+    return int(std::clamp(track, 0.0f, kMaxPasses));
+}
+
 PostProcess::PostProcess()
     : finalPass(g_viewportRect, "Data/postproc.hlsl", false),
       radialBlurPass(kFlippedScreen, "Data/radialblur.hlsl", false),
@@ -38,11 +50,17 @@ PostProcess::PostProcess()
     radar2.quad.renderState.SetAdditiveBlending();
 }
 
+PostProcess::~PostProcess()
+{
+    delete rayTargetA;
+    delete rayTargetB;
+}
+
 void PostProcess::Draw()
 {
-    const float exposure = Track("Exp");
-    const float gamma = Track("Gamma");
-    const float range = Track("RadialBlur");
+    const float exposure = Track(Tracks::Exp);
+    const float gamma = Track(Tracks::Gamma);
+    const float range = Track(Tracks::RadialBlur);
     if (range > 0)
         DrawLightShafts(range);
 
@@ -52,10 +70,10 @@ void PostProcess::Draw()
     finalPass.SetTexture("Target", g_mainTarget->view);
     finalPass.SetSampler("TargetSampler", pointClampSampler);
     finalPass.SetFloat("Time", float(g_time));
-    finalPass.SetFloat("Distortion", Track("Distortion"));
+    finalPass.SetFloat("Distortion", Track(Tracks::Distortion));
     finalPass.Draw(nullptr);
 
-    const float radar = Track("Radar");
+    const float radar = Track(Tracks::Radar);
     if (radar > 0)
         (g_row < kSecondRadarRow ? radar1 : radar2).Draw(radar);
 }
@@ -68,7 +86,7 @@ void PostProcess::DrawLightShafts(float range)
     brightPass.SetFloat("Exp", 1.0f);
     DrawInto(rayTargetA, brightPass);
 
-    const float z = Track("CenterZ"), y = Track("CenterY"), x = Track("CenterX");
+    const float z = Track(Tracks::CenterZ), y = Track(Tracks::CenterY), x = Track(Tracks::CenterX);
     const Vesk::Matrix4t<float> viewProj = Vesk::sharedCamera.Projection() * Vesk::sharedCamera.View();
     const Vesk::Vector4t<float> q = viewProj.Transform(Vesk::Vector4t<float>(x, y, z, 1));
     float center[2] = {q.x / q.w * 0.5f + 0.5f, q.y / q.w * 0.5f + 0.5f};
@@ -76,7 +94,7 @@ void PostProcess::DrawLightShafts(float range)
     radialBlurPass.SetFloat("Range", range);
     radialBlurPass.SetSampler("S", linearClampSampler);
 
-    const int passes = int(Track("Passes"));
+    const int passes = RadialBlurPassCount(Track(Tracks::Passes));
     for (int i = 0; i < passes; ++i)
     {
         RadialBlur(rayTargetB, rayTargetA);
@@ -85,8 +103,8 @@ void PostProcess::DrawLightShafts(float range)
 
     rayCompositePass.SetSampler("S", linearClampSampler);
     rayCompositePass.SetTexture("Tex", rayTargetA->view);
-    rayCompositePass.SetFloat("Scale", Track("RayMul"));
-    rayCompositePass.SetFloat("Exp", Track("RayExp"));
+    rayCompositePass.SetFloat("Scale", Track(Tracks::RayMul));
+    rayCompositePass.SetFloat("Exp", Track(Tracks::RayExp));
     DrawInto(g_mainTarget, rayCompositePass);
 }
 

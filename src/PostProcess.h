@@ -8,10 +8,17 @@
 
 class RenderTarget2D;
 
+// The "Passes" track as a number of radial blur pass pairs: truncated, kept within 0 to 8 (more
+// adds nothing visible and would stall the frame), 0 for a value that is not finite.
+int RadialBlurPassCount(float track);
+
 class PostProcess
 {
 public:
     PostProcess();
+    ~PostProcess();
+    PostProcess(const PostProcess&) = delete;
+    PostProcess& operator=(const PostProcess&) = delete;
     void Draw();
 
 private:

@@ -1,6 +1,7 @@
 #include "Radar.h"
 
 #include "SharedStates.h"
+#include "Tracks.h"
 #include "System/Globals.h"
 #include "System/RenderTarget2D.h"
 
@@ -26,7 +27,7 @@ Radar::Radar() : quad(kFlippedScreen, "Data/radar/radar.hlsl", false)
 
 void Radar::Draw(float strength)
 {
-    const float k = GetSyncValue("RadarSize", g_row);
+    const float k = GetSyncValue(Tracks::RadarSize, g_row);
     float size[2] = {kHalfWidth / k, 0.5f / k};
     float aspect[2] = {(g_viewportRect[2] - g_viewportRect[0]) * 0.5f, (g_viewportRect[3] - g_viewportRect[1]) * 0.5f};
     quad.SetVector2("Size", size);

@@ -30,10 +30,17 @@ Vesk::Matrix4t<float> DomeViewProjection()
 
 SkyDome::SkyDome()
 {
-    DX10Wrapper::Program* program = g_proxy->GetProgram("Data/sphere/skydome.hlsl", false);
-    scene = new DX10Wrapper::DrawableScene(g_device, g_proxy->GetScene("Data/sphere/sphere.psg"), program);
     gradient = g_proxy->GetTexture2D("Data/skydome-grad.jpg", true, false);
     dots = g_proxy->GetTexture2D("Data/skydome-dots.jpg", true, false);
+    // Last: the one object the dome owns, so a load that fails before it leaves nothing behind.
+    DX10Wrapper::Program* program = g_proxy->GetProgram("Data/sphere/skydome.hlsl", false);
+    scene = new DX10Wrapper::DrawableScene(g_device, g_proxy->GetScene("Data/sphere/sphere.psg"), program);
+}
+
+// The textures and the program belong to the proxy's caches.
+SkyDome::~SkyDome()
+{
+    delete scene;
 }
 
 void SkyDome::Draw()

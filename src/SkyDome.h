@@ -14,6 +14,7 @@ class SkyDome : public Vesk::Object
 {
 public:
     SkyDome();
+    ~SkyDome() override;
     void Draw();
 
     DX10Wrapper::DrawableScene* scene;

@@ -1,4 +1,5 @@
 #include "Timeline.h"
+#include "Tracks.h"
 
 #include <cmath>
 #include <initializer_list>
@@ -115,14 +116,14 @@ void Timeline::TitleSection(const TimelineInput& in)
     if (moveFishTrigger.Fire(in.row))
         AddVector(TimelineStep::MoveFish, p[0] + 0, p[1] - 1000, p[2] - 100);
     CreditEmissions(in.row);
-    AddValue(TimelineStep::DrawParticles, readTrack("ParticleGlow", in.row));
+    AddValue(TimelineStep::DrawParticles, readTrack(Tracks::ParticleGlow, in.row));
 }
 
 void Timeline::SquidSection(const TimelineInput& in)
 {
     if (greetingsClockTrigger.Fire(in.row))
         AddClock(TimelineStep::SetParticleClock, in.time);
-    AddValue(TimelineStep::DrawTiles, readTrack("Displace", in.row));
+    AddValue(TimelineStep::DrawTiles, readTrack(Tracks::Displace, in.row));
     if (in.row < 2880)
     {
         Add(TimelineStep::DrawSquidland);
@@ -135,12 +136,12 @@ void Timeline::SquidSection(const TimelineInput& in)
     Add(TimelineStep::Compose);
     Add(TimelineStep::DrawSkyDome);
     GreetingEmissions(in.row);
-    AddValue(TimelineStep::DrawParticles, readTrack("ParticleGlow", in.row));
+    AddValue(TimelineStep::DrawParticles, readTrack(Tracks::ParticleGlow, in.row));
 }
 
 void Timeline::PlantSection(const TimelineInput& in)
 {
-    AddValue(TimelineStep::DrawTiles, readTrack("Displace", in.row));
+    AddValue(TimelineStep::DrawTiles, readTrack(Tracks::Displace, in.row));
     Add(TimelineStep::DrawPlant);
     Add(TimelineStep::Compose);
     Add(TimelineStep::DrawSkyDome);
@@ -150,7 +151,7 @@ void Timeline::JellyfishSection(const TimelineInput& in)
 {
     for (int i = 0; i < 3; ++i)
         Add(TimelineStep::DrawJellyfish).index = i;
-    AddValue(TimelineStep::DrawTiles, readTrack("Displace", in.row));
+    AddValue(TimelineStep::DrawTiles, readTrack(Tracks::Displace, in.row));
     Add(TimelineStep::DrawPlant);
     Add(TimelineStep::Compose);
     Add(TimelineStep::DrawSkyDome);
@@ -161,7 +162,7 @@ void Timeline::JellyfishSection(const TimelineInput& in)
             AddClock(TimelineStep::SetParticleClock, in.time);
     }
     if (in.row > 4192)
-        AddValue(TimelineStep::DrawParticles, readTrack("ParticleGlow", in.row));
+        AddValue(TimelineStep::DrawParticles, readTrack(Tracks::ParticleGlow, in.row));
 }
 
 void Timeline::CreditEmissions(double row)
@@ -198,7 +199,7 @@ void Timeline::ScrollerEmission(double row)
 {
     // "FOOO" both switches the scroller and scrolls it: at -899 or below it holds the text back until
     // row 4400 and then stops it.
-    const float switchValue = readTrack("FOOO", row);
+    const float switchValue = readTrack(Tracks::FOOO, row);
     float delay;
     if (switchValue > -899)
         delay = 1.0f;
@@ -208,7 +209,7 @@ void Timeline::ScrollerEmission(double row)
         return;
     Emission& e = Add(TimelineStep::EmitScrolled).emission;
     e = {delay, kScrollerPicture, 30000, {-283, 132, 80}, {1, 0, 0, -kHalfPi}, {0.3f, 0.3f, 0.3f},
-         readTrack("FOOO", row)};
+         readTrack(Tracks::FOOO, row)};
 }
 
 TimelineStep& Timeline::Add(TimelineStep::Kind kind)

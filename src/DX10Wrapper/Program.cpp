@@ -28,10 +28,19 @@ Program::Program(GraphicsDevice* graphics, const Vesk::String& fileName, bool ha
     : device(graphics->GetDevice()), hasGeometryShader(hasGeometryShader)
 {
     Vesk::String source = g_includeProxy->ReadTextFile(fileName);
-    vertexCode = Compile(fileName, source, "vsMain", "vs_4_0", " Vertex shader compile error: ");
-    if (hasGeometryShader)
-        geometryCode = Compile(fileName, source, "gsMain", "gs_4_0", " Geometry shader compile error: ");
-    pixelCode = Compile(fileName, source, "psMain", "ps_4_0", " Pixel shader compile error: ");
+    try
+    {
+        vertexCode = Compile(fileName, source, "vsMain", "vs_4_0", " Vertex shader compile error: ");
+        if (hasGeometryShader)
+            geometryCode = Compile(fileName, source, "gsMain", "gs_4_0", " Geometry shader compile error: ");
+        pixelCode = Compile(fileName, source, "psMain", "ps_4_0", " Pixel shader compile error: ");
+    }
+    catch (...)
+    {
+        // No destructor runs for a constructor that throws: the stages compiled before it go here.
+        ReleaseAll();
+        throw;
+    }
 
     CheckShaderCreated(device->CreateVertexShader(vertexCode->GetBufferPointer(), vertexCode->GetBufferSize(),
                                                   &vertexShader),
@@ -46,6 +55,11 @@ Program::Program(GraphicsDevice* graphics, const Vesk::String& fileName, bool ha
 }
 
 Program::~Program()
+{
+    ReleaseAll();
+}
+
+void Program::ReleaseAll()
 {
     ReleaseIfSet(vertexShader);
     ReleaseIfSet(geometryShader);

@@ -46,6 +46,7 @@ public:
     void ReplaceCode(Program& fresh);
 
 private:
+    void ReleaseAll();
     ID3D10Blob* Compile(const Vesk::String& fileName, const Vesk::String& source, const char* entryPoint,
                         const char* profile, const char* stageName);
 };

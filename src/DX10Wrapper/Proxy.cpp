@@ -1,5 +1,6 @@
 #include "DX10Wrapper/Proxy.h"
 
+#include "DX10Wrapper/Mesh.h"
 #include "DX10Wrapper/MipChain.h"
 #include "DX10Wrapper/Program.h"
 #include "DX10Wrapper/Scene.h"
@@ -143,7 +144,10 @@ Scene* Proxy::GetScene(const Vesk::String& path)
                   {
                       Vesk::Managed<Vesk::Stream> stream(OpenFile(path));
                       Vesk::Managed<Vesk::PsgScene> psg(Vesk::ReadPsg(*stream));
-                      return Scene::Build(device, *psg);
+                      Scene* scene = Scene::Build(device, *psg);
+                      for (Scene::Node& node : scene->nodes)
+                          node.mesh->layout->source = path;
+                      return scene;
                   });
 }
 

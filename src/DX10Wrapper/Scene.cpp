@@ -6,6 +6,8 @@
 #include <Vesk/Exception.h>
 #include <Vesk/PsgScene.h>
 
+#include <cstdint>
+#include <cstring>
 #include <memory>
 
 namespace DX10Wrapper
@@ -17,10 +19,26 @@ namespace
 // Errors name the resource proxy: that is where a scene request comes from.
 constexpr const char* errorSource = "DX10Wrapper/Proxy";
 
+// GL reads whatever lies past a vertex buffer for an index beyond it (Direct3D would read zeros):
+// such a model is refused when it is loaded rather than drawn wrong.
+bool IndicesWithinVertices(const Vesk::PsgMesh& psg)
+{
+    for (int i = 0; i < psg.indexCount; ++i)
+    {
+        uint32_t index = 0;
+        std::memcpy(&index, psg.indices->data + i * psg.indices->stride, psg.indices->stride);
+        if (index >= static_cast<uint32_t>(psg.vertexCount))
+            return false;
+    }
+    return true;
+}
+
 Mesh* BuildMesh(GraphicsDevice* device, Vesk::PsgMesh& psg)
 {
     if (psg.primitiveType != 3)
         throw Vesk::Exception("Unsupported primitive type", errorSource, 230);
+    if (psg.indexCount != 0 && !IndicesWithinVertices(psg))
+        throw Vesk::Exception("Index beyond the vertex count", errorSource, __LINE__);
     auto mesh = std::make_unique<Mesh>(device);
     mesh->topology = D3D10_PRIMITIVE_TOPOLOGY_TRIANGLELIST;
     if (psg.indexCount != 0)

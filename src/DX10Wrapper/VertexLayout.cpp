@@ -73,7 +73,8 @@ void VertexLayout::Apply(void* shader, ID3D10Device* device, ID3D10Blob* vertexC
         if (FAILED(device->CreateInputLayout(elements.data, static_cast<UINT>(elements.Count()),
                                              vertexCode->GetBufferPointer(), vertexCode->GetBufferSize(),
                                              &layout)))
-            throw Vesk::Exception("Input layout creation failed");
+            throw Vesk::Exception(source.Length() ? Vesk::String("Input layout creation failed for ") + source
+                                                  : Vesk::String("Input layout creation failed"));
         inputLayouts.Add(shader, layout);
     }
     device->IASetInputLayout(layout);

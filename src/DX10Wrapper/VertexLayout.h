@@ -25,6 +25,8 @@ public:
     Vesk::HashMap<void*, ID3D10InputLayout*> inputLayouts;
     // The code generation each program's layout was made for, once a program's code was replaced.
     Vesk::HashMap<void*, unsigned> programGenerations;
+    // The model file the elements were read from, named in the creation error ("" when made in code).
+    Vesk::String source;
 
     VertexLayout() = default;
     ~VertexLayout();
@@ -37,7 +39,8 @@ public:
                             int alignedByteOffset, int stepRate);
 
     // Sets the input layout for this shader, creating it on first use; throws "Input layout creation
-    // failed" when the elements do not satisfy the shader's input signature.
+    // failed" (followed by " for " and the source when there is one) when the elements do not
+    // satisfy the shader's input signature or address what the device cannot.
     void Apply(Program* program);
     void Apply(VertexShader* shader);
     void Apply(void* shader, ID3D10Device* device, ID3D10Blob* vertexCode);

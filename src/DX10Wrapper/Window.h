@@ -4,7 +4,7 @@
 // every picture reaches it through the swap chain of GraphicsDevice.
 #pragma once
 
-#include "d3d10/Win32Types.h"
+#include "Win32Types.h"
 
 #include <memory>
 

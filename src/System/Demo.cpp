@@ -1,6 +1,7 @@
 #include "System/Demo.h"
 
 #include "Director.h"
+#include "Tracks.h"
 #include "System/BassTimer.h"
 #include "System/BenchmarkReport.h"
 #include "System/DemoSettings.h"
@@ -19,7 +20,7 @@
 #include "DX10Wrapper/Proxy.h"
 #include "DX10Wrapper/Window.h"
 #include "audio/Audio.h"
-#include "d3d10/DeviceStats.h"
+#include "d3d10/D3D10DeviceStats.h"
 #include "os/Clock.h"
 #include "os/Displays.h"
 #include "os/Keyboard.h"
@@ -284,7 +285,7 @@ bool Run::UserQuits()
 // The music's "Exit" track passed 10.
 bool Run::ReachedEnd()
 {
-    return GetSyncValue("Exit", g_row) > kExitThreshold;
+    return GetSyncValue(Tracks::Exit, g_row) > kExitThreshold;
 }
 
 void Run::Record(double frameStart)

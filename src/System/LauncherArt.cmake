@@ -1,19 +1,18 @@
 # Writes a C++ source holding the launcher's PNG pictures as byte arrays.
 #   cmake -DART_DIR=<dir with banner.png and icon.png> -DOUTPUT=<file.cpp> -P LauncherArt.cmake
-# A missing picture becomes an empty array, so the program still builds before the art exists.
+# A missing picture fails the build: the launcher would otherwise show nothing where its art belongs.
 # The output is rewritten only when its text changes, so an unchanged picture recompiles nothing.
 
 function(embed_picture variable file out)
-  if(EXISTS ${file})
-    file(READ ${file} hex HEX)
-    string(LENGTH "${hex}" digits)
-    math(EXPR size "${digits} / 2")
-    string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
-    string(REGEX REPLACE "((0x..,){24})" "\\1\n    " bytes "${bytes}")
-    set(${out} "static const unsigned char ${variable}Data[] = {\n    ${bytes}\n};\nconst LauncherPicture ${variable}{${variable}Data, ${size}};\n" PARENT_SCOPE)
-  else()
-    set(${out} "const LauncherPicture ${variable}{nullptr, 0};\n" PARENT_SCOPE)
+  if(NOT EXISTS ${file})
+    message(FATAL_ERROR "the launcher picture ${file} is missing (the media builder draws it)")
   endif()
+  file(READ ${file} hex HEX)
+  string(LENGTH "${hex}" digits)
+  math(EXPR size "${digits} / 2")
+  string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
+  string(REGEX REPLACE "((0x..,){24})" "\\1\n    " bytes "${bytes}")
+  set(${out} "static const unsigned char ${variable}Data[] = {\n    ${bytes}\n};\nconst LauncherPicture ${variable}{${variable}Data, ${size}};\n" PARENT_SCOPE)
 endfunction()
 
 embed_picture(kLauncherBanner ${ART_DIR}/banner.png banner)

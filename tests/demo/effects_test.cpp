@@ -3,7 +3,7 @@
 // letterbox.
 #include "EdgeFilter.h"
 #include "JellyFish.h"
-#include "OffscreenDemo.h"
+#include "offscreen_demo.h"
 #include "PostProcess.h"
 #include "Radar.h"
 #include "SharedStates.h"
@@ -26,6 +26,8 @@
 #include <sync/Device.h>
 #include <sync/SyncValue.h>
 #include <sync/Timer.h>
+
+#include <Vesk/Managed.h>
 
 #include <gtest/gtest.h>
 
@@ -112,7 +114,7 @@ TEST_F(Effects, ComposeOutlinesAModelAndTheDomeStaysBehindIt)
 {
     DrawFish();
     edgeFilter->Compose();
-    SkyDome* dome = new SkyDome();
+    Vesk::Managed<SkyDome> dome(new SkyDome());
     dome->Draw();
     EXPECT_EQ(Vesk::sharedCamera.zFar, 10000.0f) << "the dome's far plane never outlives its draw";
 

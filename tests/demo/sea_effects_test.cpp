@@ -2,7 +2,7 @@
 // edge filter's colour target.
 #include "EdgeFilter.h"
 #include "Fishies.h"
-#include "OffscreenDemo.h"
+#include "offscreen_demo.h"
 #include "SeaModels.h"
 #include "System/Globals.h"
 #include "System/RenderTarget2D.h"

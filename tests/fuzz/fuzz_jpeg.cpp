@@ -1,5 +1,5 @@
 // Fuzz target: a JPEG file through JpegReader and the RGBA decoder.
-#include "FuzzImage.h"
+#include "fuzz_image.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

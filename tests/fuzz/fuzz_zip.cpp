@@ -2,6 +2,8 @@
 //
 // ZipFileSystem opens a path, so the input goes to one temporary file per process first. Entry
 // names are listed with minizip directly, since the file system itself has no listing.
+#include "temp_file.h"
+
 #include <Vesk/Exception.h>
 #include <Vesk/Managed.h>
 #include <Vesk/ZipFileSystem.h>
@@ -10,41 +12,13 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace
 {
 
 constexpr int MaxEntries = 32;
-
-const std::string& ArchivePath()
-{
-    static const std::string path = []
-    {
-        const char* dir = std::getenv("TMPDIR");
-        std::string pattern = std::string(dir ? dir : "/tmp") + "/fuzz_zip_XXXXXX";
-        int fd = mkstemp(pattern.data());
-        if (fd < 0)
-            std::abort();
-        close(fd);
-        std::atexit([] { std::remove(ArchivePath().c_str()); });
-        return pattern;
-    }();
-    return path;
-}
-
-bool WriteArchive(const uint8_t* data, size_t size)
-{
-    std::FILE* file = std::fopen(ArchivePath().c_str(), "wb");
-    if (!file)
-        return false;
-    bool written = std::fwrite(data, 1, size, file) == size;
-    return std::fclose(file) == 0 && written;
-}
 
 std::vector<std::string> EntryNames(const std::string& path)
 {
@@ -84,12 +58,13 @@ void ReadEntry(Vesk::ZipFileSystem& files, const std::string& name)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (!WriteArchive(data, size))
+    static const fuzz::TempFile archive(".zip");
+    if (!archive.Write(data, size))
         return 0;
     try
     {
-        Vesk::ZipFileSystem files(ArchivePath().c_str());
-        for (const std::string& name : EntryNames(ArchivePath()))
+        Vesk::ZipFileSystem files(archive.path.c_str());
+        for (const std::string& name : EntryNames(archive.path))
             ReadEntry(files, name);
         ReadEntry(files, "no/such/entry");
     }

@@ -1,6 +1,6 @@
 // The built data archive: every entry the demo loads is there under its exact name, and every
 // picture decodes with the demo's own readers into what its effect samples.
-#include "BuiltMedia.h"
+#include "built_media.h"
 
 #include <Vesk/BufferStream.h>
 #include <Vesk/ImageDecoders.h>

@@ -1,7 +1,8 @@
 // The choreography: the built track files and camera path, read back with the demo's readers and
 // checked for values that keep the picture visible; and the compilers' handling of their sources.
-#include "BuiltMedia.h"
+#include "built_media.h"
 
+#include "Tracks.h"
 #include "tracks/Choreography.h"
 
 #include <sync/Track.h>
@@ -14,15 +15,12 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <set>
 
 namespace {
 
 constexpr int kLastRow = 5036; // the demo ends after this row
 
-// Every track the demo reads.
-const char* const kTracks[] = {"Exit", "ParticleGlow", "Displace", "FOOO", "Exp", "Gamma", "RadialBlur",
-                               "CenterX", "CenterY", "CenterZ", "Passes", "RayMul", "RayExp", "Distortion",
-                               "Radar", "PGrow", "PTwist", "PPulse", "JellyTime", "RadarSize"};
 
 sync::Track LoadBuiltTrack(const std::string& name)
 {
@@ -41,7 +39,16 @@ bool Always(const sync::Track& track, const std::function<bool(float)>& holds, i
 
 TEST(Choreography, EveryTrackTheDemoReadsHasKeys)
 {
-    for (const char* name : kTracks) EXPECT_FALSE(LoadBuiltTrack(name).keys.empty()) << name;
+    for (const char* name : Tracks::All) EXPECT_FALSE(LoadBuiltTrack(name).keys.empty()) << name;
+}
+
+// A track source whose name the demo does not read (a typo, or a track an effect stopped reading)
+// would be built and never played.
+TEST(Choreography, EveryTrackSourceIsATrackTheDemoReads)
+{
+    std::set<std::string> read(std::begin(Tracks::All), std::end(Tracks::All));
+    for (const auto& source : std::filesystem::directory_iterator(mediatest::kContentDir + "/sync"))
+        EXPECT_TRUE(read.count(source.path().stem().string())) << source.path();
 }
 
 TEST(Choreography, TrackValuesKeepThePictureVisibleAndAlive)

@@ -1,6 +1,6 @@
 // The models in the built archive, read back with the demo's scene reader, against what the effects
 // that draw them rely on.
-#include "BuiltMedia.h"
+#include "built_media.h"
 
 #include <Vesk/PsgScene.h>
 

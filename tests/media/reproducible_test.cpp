@@ -1,5 +1,5 @@
 // The builder's promise: the same sources give the same bytes on every build.
-#include "BuiltMedia.h"
+#include "built_media.h"
 
 #include <gtest/gtest.h>
 

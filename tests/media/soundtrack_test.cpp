@@ -1,7 +1,7 @@
 // The soundtrack: the built deepwell.mp3 as a listener's player and a loudness meter see it, and
 // the synthesizer's parts on small fixtures (score reading, sequencing, metering, limiting).
 
-#include "BuiltMedia.h"
+#include "built_media.h"
 
 #include "Limiter.h"
 #include "Loudness.h"

@@ -1,4 +1,4 @@
-#include "TrackFile.h"
+#include "track_file.h"
 
 #include <sync/PlayerDevice.h>
 #include <sync/SyncValue.h>

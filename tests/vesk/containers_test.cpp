@@ -5,7 +5,7 @@
 #include <Vesk/List.h>
 #include <Vesk/Managed.h>
 
-#include "Thrown.h"
+#include "thrown.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The PNG and JPEG readers, the decoders to RGBA bitmaps, and bitmaps and volumes themselves.
-#include "TestPictures.h"
-#include "Thrown.h"
+#include "test_pictures.h"
+#include "thrown.h"
 
 #include <Vesk/ImageDecoders.h>
 #include <Vesk/Map3D.h>

@@ -4,7 +4,7 @@
 #include <Vesk/String.h>
 #include <Vesk/StringTools.h>
 
-#include "Thrown.h"
+#include "thrown.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The zip file system over archives written by minizip's writer.
-#include "TestFiles.h"
-#include "Thrown.h"
+#include "test_files.h"
+#include "thrown.h"
 
 #include <Vesk/Exception.h>
 #include <Vesk/Managed.h>

@@ -14,10 +14,7 @@
 #include "preview/ModelPreview.h"
 #include "tracks/Choreography.h"
 
-#if __has_include("music/Soundtrack.h")
 #include "music/Soundtrack.h"
-#define MEDIABUILD_HAS_MUSIC 1
-#endif
 
 #include <cstdio>
 #include <exception>
@@ -42,11 +39,7 @@ void BuildTracks(const std::string& contentDir, const std::string& outDir)
 
 void BuildMusic(const std::string& outPath)
 {
-#ifdef MEDIABUILD_HAS_MUSIC
     WriteSoundtrack(outPath);
-#else
-    throw std::runtime_error("this mediabuild has no soundtrack synthesizer (tools/mediabuild/music/Soundtrack.h is missing); cannot write " + outPath);
-#endif
 }
 
 int Usage()

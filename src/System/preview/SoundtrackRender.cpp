@@ -1,8 +1,6 @@
 #include "System/preview/SoundtrackRender.h"
 
-#ifdef SALTMARSH_PREVIEW_SOUNDTRACK
 #include "music/Soundtrack.h"
-#endif
 
 #include <chrono>
 #include <cstdlib>
@@ -16,7 +14,6 @@ namespace
 {
 std::string RenderToTemporaryFile(const std::string& scorePath)
 {
-#ifdef SALTMARSH_PREVIEW_SOUNDTRACK
     const std::string folder = std::filesystem::temp_directory_path().string();
     std::string path = folder + "/saltmarsh-soundtrack-XXXXXX.mp3";
     const int file = mkstemps(path.data(), 4);
@@ -33,9 +30,6 @@ std::string RenderToTemporaryFile(const std::string& scorePath)
         throw;
     }
     return path;
-#else
-    throw std::runtime_error("this build has no soundtrack synthesizer; cannot render " + scorePath);
-#endif
 }
 } // namespace
 

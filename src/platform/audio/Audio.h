@@ -13,7 +13,7 @@
 // disk. Every call is made from one thread; playback runs on SDL's audio thread.
 #pragma once
 
-#include "d3d10/Win32Types.h"
+#include "Win32Types.h"
 
 #include <cstdint>
 

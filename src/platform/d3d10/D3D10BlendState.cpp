@@ -1,7 +1,7 @@
 // ID3D10BlendState: Direct3D 10 has one set of factors for all targets and a blend enable and
 // write mask per target, which is GL's glBlendFuncSeparate plus glEnablei/glColorMaski.
 #include "D3D10Device.h"
-#include "D3D10StateTables.h"
+#include "d3d10/gl/D3D10StateTables.h"
 #include "D3D10States.h"
 
 namespace D3D10GL

@@ -7,7 +7,7 @@
 #pragma once
 
 #include "ComObject.h"
-#include "StreamOutputEnd.h"
+#include "d3d10/gl/StreamOutputEnd.h"
 
 #include <GL/glcorearb.h>
 #include <vector>

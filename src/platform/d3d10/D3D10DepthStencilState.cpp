@@ -1,7 +1,7 @@
 // ID3D10DepthStencilState. The comparison function is only checked when depth testing is on:
 // a zero-filled description (no test, no writes) is valid, as it is in Direct3D's use here.
 #include "D3D10Device.h"
-#include "D3D10StateTables.h"
+#include "d3d10/gl/D3D10StateTables.h"
 #include "D3D10States.h"
 
 namespace D3D10GL

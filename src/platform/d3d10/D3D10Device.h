@@ -5,10 +5,10 @@
 #pragma once
 
 #include "ComObject.h"
-#include "GLContext.h"
-#include "GLStateCache.h"
-#include "StreamOutputEnd.h"
-#include "UploadRing.h"
+#include "d3d10/gl/GLContext.h"
+#include "d3d10/gl/GLStateCache.h"
+#include "d3d10/gl/StreamOutputEnd.h"
+#include "d3d10/gl/UploadRing.h"
 
 #include <array>
 #include <map>

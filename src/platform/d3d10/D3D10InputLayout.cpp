@@ -2,8 +2,8 @@
 #include "D3D10InputLayout.h"
 
 #include "D3D10Device.h"
-#include "Formats.h"
-#include "ShaderProgram.h"
+#include "d3d10/gl/Formats.h"
+#include "d3d10/gl/ShaderProgram.h"
 
 #include <strings.h>
 #include <vector>
@@ -23,9 +23,13 @@ struct Attribute
 };
 
 // Element offsets with D3D10_APPEND_ALIGNED_ELEMENT resolved (each follows the previous element
-// of its slot). Empty when an element is unusable.
+// of its slot). Empty when an element is unusable: an unknown format, a slot beyond the last, or an
+// offset GL cannot address (Direct3D refuses those at creation; GL would only raise an error at
+// the call and draw from wherever the attribute happened to point).
 std::vector<UINT> ResolveOffsets(const D3D10_INPUT_ELEMENT_DESC* elements, UINT count)
 {
+    GLint maxOffset = 0;
+    GL_CALL(glGetIntegerv(GL_MAX_VERTEX_ATTRIB_RELATIVE_OFFSET, &maxOffset));
     std::array<UINT, InputSlots> next{};
     std::vector<UINT> offsets;
     for (UINT i = 0; i < count; ++i)
@@ -36,6 +40,8 @@ std::vector<UINT> ResolveOffsets(const D3D10_INPUT_ELEMENT_DESC* elements, UINT 
             return {};
         const UINT offset =
             e.AlignedByteOffset == D3D10_APPEND_ALIGNED_ELEMENT ? next[e.InputSlot] : e.AlignedByteOffset;
+        if (offset > static_cast<UINT>(maxOffset))
+            return {};
         next[e.InputSlot] = offset + format->bytes;
         offsets.push_back(offset);
     }

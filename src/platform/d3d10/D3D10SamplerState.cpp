@@ -1,7 +1,7 @@
 // ID3D10SamplerState on a GL sampler object. Direct3D's filter value packs three choices:
 // bit 0 linear mip, bit 2 linear magnification, bit 4 linear minification; 0x55 anisotropic.
 #include "D3D10Device.h"
-#include "D3D10StateTables.h"
+#include "d3d10/gl/D3D10StateTables.h"
 #include "D3D10States.h"
 
 #include <algorithm>

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "ComObject.h"
-#include "ShaderProgram.h"
+#include "d3d10/gl/ShaderProgram.h"
 
 #include <GL/glcorearb.h>
 #include <memory>

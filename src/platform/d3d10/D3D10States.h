@@ -5,7 +5,7 @@
 #pragma once
 
 #include "ComObject.h"
-#include "GLStateCache.h"
+#include "d3d10/gl/GLStateCache.h"
 
 namespace D3D10GL
 {

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "ComObject.h"
-#include "Formats.h"
+#include "d3d10/gl/Formats.h"
 
 #include <vector>
 

@@ -228,7 +228,5 @@ HRESULT D3D10CreateDeviceAndSwapChain(IDXGIAdapter* adapter, D3D10_DRIVER_TYPE D
                                       UINT Flags, UINT SDKVersion, DXGI_SWAP_CHAIN_DESC* desc,
                                       IDXGISwapChain** swapChain, ID3D10Device** device);
 
-#if __has_include("D3D10Compiler.h")
-#include "D3D10Compiler.h"
-#endif
-#include "DeviceStats.h"
+#include "d3d10/compiler/D3D10Compiler.h"
+#include "D3D10DeviceStats.h"

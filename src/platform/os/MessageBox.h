@@ -2,7 +2,7 @@
 // exists. Never blocks without a display.
 #pragma once
 
-#include "d3d10/Win32Types.h"
+#include "Win32Types.h"
 
 namespace os
 {

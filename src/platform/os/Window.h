@@ -3,7 +3,7 @@
 // and does not pump events (os/Messages.h does).
 #pragma once
 
-#include "d3d10/Win32Types.h"
+#include "Win32Types.h"
 #include "os/Displays.h"
 
 #include <string>

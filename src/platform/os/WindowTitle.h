@@ -1,7 +1,7 @@
 // The text in a window's title bar, which is also the name other programs find the window by.
 #pragma once
 
-#include "d3d10/Win32Types.h"
+#include "Win32Types.h"
 
 #include <string>
 

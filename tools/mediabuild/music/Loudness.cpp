@@ -1,12 +1,14 @@
 #include "Loudness.h"
 
-#include "Filter.h"
 #include "Oscillators.h"
+
+#include <ebur128.h>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <limits>
+#include <memory>
+#include <stdexcept>
 
 namespace music
 {
@@ -19,61 +21,33 @@ double GainToDb(double gain)
 namespace
 {
 
-// The K-weighting pre-filter: a high shelf (+4 dB above about 1.7 kHz, the head's effect) and a
-// high-pass near 38 Hz, bilinear-transformed for the sample rate from their analogue definitions.
-Biquad HeadShelf()
+// A meter over the whole mix (libebur128, the reference implementation of the loudness standard).
+using Meter = std::unique_ptr<ebur128_state, void (*)(ebur128_state*)>;
+
+void DestroyMeter(ebur128_state* state)
 {
-    const double f0 = 1681.974450955533, gainDb = 3.999843853973347, q = 0.7071752369554196;
-    const double k = std::tan(kPi * f0 / kSampleRate);
-    const double vh = std::pow(10.0, gainDb / 20.0);
-    const double vb = std::pow(vh, 0.4996667741545416);
-    const double a0 = 1.0 + k / q + k * k;
-    return Biquad((vh + vb * k / q + k * k) / a0, 2.0 * (k * k - vh) / a0, (vh - vb * k / q + k * k) / a0,
-                  2.0 * (k * k - 1.0) / a0, (1.0 - k / q + k * k) / a0);
+    ebur128_destroy(&state);
 }
 
-Biquad LowCut()
+Meter Measure(const StereoBuffer& mix, int mode)
 {
-    const double f0 = 38.13547087602444, q = 0.5003270373238773;
-    const double k = std::tan(kPi * f0 / kSampleRate);
-    const double a0 = 1.0 + k / q + k * k;
-    return Biquad(1.0, -2.0, 1.0, 2.0 * (k * k - 1.0) / a0, (1.0 - k / q + k * k) / a0);
-}
-
-// Sum of K-weighted squares per 100 ms step, both channels added.
-std::vector<double> WeightedEnergyPerStep(const StereoBuffer& mix, size_t stepFrames)
-{
-    std::vector<double> energy(mix.Frames() / stepFrames, 0.0);
-    for (const std::vector<float>* channel : {&mix.left, &mix.right})
+    Meter meter(ebur128_init(2, unsigned(kSampleRate), mode), &DestroyMeter);
+    if (!meter)
+        throw std::runtime_error("cannot create a loudness meter");
+    constexpr size_t kChunk = 65536;
+    std::vector<float> interleaved(2 * kChunk);
+    for (size_t start = 0; start < mix.Frames(); start += kChunk)
     {
-        Biquad shelf = HeadShelf(), cut = LowCut();
-        for (size_t i = 0; i < energy.size() * stepFrames; ++i)
+        size_t frames = std::min(kChunk, mix.Frames() - start);
+        for (size_t i = 0; i < frames; ++i)
         {
-            double y = cut.Process(shelf.Process((*channel)[i]));
-            energy[i / stepFrames] += y * y;
+            interleaved[2 * i] = mix.left[start + i];
+            interleaved[2 * i + 1] = mix.right[start + i];
         }
+        if (ebur128_add_frames_float(meter.get(), interleaved.data(), frames) != EBUR128_SUCCESS)
+            throw std::runtime_error("the loudness meter refused the mix");
     }
-    return energy;
-}
-
-double LoudnessOf(double meanSquare)
-{
-    return -0.691 + 10.0 * std::log10(meanSquare);
-}
-
-double GatedMean(const std::vector<double>& blocks, double gate)
-{
-    double sum = 0.0;
-    size_t count = 0;
-    for (double z : blocks)
-    {
-        if (LoudnessOf(z) > gate)
-        {
-            sum += z;
-            ++count;
-        }
-    }
-    return count ? sum / double(count) : 0.0;
+    return meter;
 }
 
 // Windowed-sinc interpolation taps for the three in-between phases of 4x oversampling.
@@ -130,16 +104,11 @@ float SampleAbs(const StereoBuffer& mix, size_t n)
 
 double IntegratedLoudness(const StereoBuffer& mix)
 {
-    const size_t step = size_t(kSampleRate / 10);
-    std::vector<double> energy = WeightedEnergyPerStep(mix, step);
-    std::vector<double> blocks; // mean square of each 400 ms block, overlapping by 75 %
-    for (size_t i = 0; i + 4 <= energy.size(); ++i)
-        blocks.push_back((energy[i] + energy[i + 1] + energy[i + 2] + energy[i + 3]) / double(4 * step));
-    double absoluteGated = GatedMean(blocks, -70.0);
-    if (absoluteGated <= 0.0)
-        return -std::numeric_limits<double>::infinity();
-    double relativeGated = GatedMean(blocks, std::max(-70.0, LoudnessOf(absoluteGated) - 10.0));
-    return LoudnessOf(relativeGated);
+    Meter meter = Measure(mix, EBUR128_MODE_I);
+    double loudness = 0.0;
+    if (ebur128_loudness_global(meter.get(), &loudness) != EBUR128_SUCCESS)
+        throw std::runtime_error("the loudness meter could not measure the mix");
+    return loudness; // -HUGE_VAL for silence
 }
 
 std::vector<float> PeakEnvelope(const StereoBuffer& mix, float floor)
@@ -172,12 +141,16 @@ std::vector<float> PeakEnvelope(const StereoBuffer& mix, float floor)
 
 double TruePeak(const StereoBuffer& mix)
 {
-    float sampled = 0.0f;
-    for (size_t n = 0; n < mix.Frames(); ++n)
-        sampled = std::max(sampled, SampleAbs(mix, n));
-    // Interpolated peaks can only matter where the samples come within the overshoot bound of the top.
-    std::vector<float> envelope = PeakEnvelope(mix, sampled);
-    return *std::max_element(envelope.begin(), envelope.end());
+    Meter meter = Measure(mix, EBUR128_MODE_TRUE_PEAK);
+    double peak = 0.0;
+    for (unsigned channel = 0; channel < 2; ++channel)
+    {
+        double channelPeak = 0.0;
+        if (ebur128_true_peak(meter.get(), channel, &channelPeak) != EBUR128_SUCCESS)
+            throw std::runtime_error("the loudness meter could not measure the true peak");
+        peak = std::max(peak, channelPeak);
+    }
+    return peak;
 }
 
 } // namespace music

@@ -26,18 +26,29 @@ double Normalise(StereoBuffer& mix, double targetLufs, double ceilingDbtp)
     if (!std::isfinite(measured))
         throw std::runtime_error("the mix is silent: nothing to normalise");
     const float ceiling = DbToGain(float(ceilingDbtp));
+    // The limiter's own peak detector is a fast approximation of the meter's true peak: its ceiling
+    // is lowered until the meter agrees that the mix stays below the target.
+    float limit = ceiling;
     double gainDb = targetLufs - measured;
     StereoBuffer out(mix.Frames());
     double loudness = measured;
-    for (int attempt = 0; attempt < 8; ++attempt)
+    for (int attempt = 0; attempt < 12; ++attempt)
     {
         ScaleInto(mix, std::pow(10.0, gainDb / 20.0), out);
-        LimitTruePeak(out, ceiling);
+        LimitTruePeak(out, limit);
+        const double peak = TruePeak(out);
+        if (peak > ceiling)
+        {
+            limit = float(limit * ceiling / peak * 0.999);
+            continue;
+        }
         loudness = IntegratedLoudness(out);
         if (std::fabs(loudness - targetLufs) < 0.02)
             break;
         gainDb += targetLufs - loudness;
     }
+    if (TruePeak(out) > ceiling)
+        throw std::runtime_error("the limiter cannot hold the mix below its true-peak ceiling");
     mix = std::move(out);
     return loudness;
 }
