@@ -1,6 +1,7 @@
 #include "JellyFish.h"
 
 #include "EdgeFilter.h"
+#include "LitCamera.h"
 #include "SharedStates.h"
 #include "System/Globals.h"
 #include "ThreadMesh.h"
@@ -41,13 +42,7 @@ DX10Wrapper::DrawableScene* LoadBell(const char* programFile, BOOL depthTest)
 // What every pass of a jellyfish shares: the camera and the light.
 void SetView(Drawable& pass, const Vesk::Matrix4t<float>& viewProj)
 {
-    const Vesk::Vector3t<float> forward = Vesk::sharedCamera.Forward();
-    pass.SetVector3("CameraPosition", &Vesk::sharedCamera.position.x);
-    pass.SetVector3("CameraDirection", &forward.x);
-    pass.SetVector3("LightPosition", &lightPosition.x);
-    pass.SetVector3("LightDirection", &lightDirection.x);
-    pass.SetFloat("LightFalloff", lightFalloff);
-    pass.SetMatrix("ViewProj", viewProj.m);
+    SetCameraAndLight(pass, viewProj);
     pass.SetSampler("S", linearClampSampler);
 }
 } // namespace

@@ -6,8 +6,12 @@
 
 void SetCameraAndLight(Drawable& pass)
 {
+    SetCameraAndLight(pass, Vesk::sharedCamera.Projection() * Vesk::sharedCamera.View());
+}
+
+void SetCameraAndLight(Drawable& pass, const Vesk::Matrix4t<float>& viewProj)
+{
     const Vesk::Vector3t<float> forward = Vesk::sharedCamera.Forward();
-    const Vesk::Matrix4t<float> viewProj = Vesk::sharedCamera.Projection() * Vesk::sharedCamera.View();
     pass.SetVector3("CameraPosition", &Vesk::sharedCamera.position.x);
     pass.SetVector3("CameraDirection", &forward.x);
     pass.SetVector3("LightPosition", &lightPosition.x);
