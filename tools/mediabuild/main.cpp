@@ -22,17 +22,21 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace
+{
 
 void BuildTracks(const std::string& contentDir, const std::string& outDir)
 {
     const std::string sources = contentDir + "/sync";
     const std::string suffix = ".txt";
     std::vector<std::string> files = media::ListFiles(sources, suffix);
-    if (files.empty()) throw std::runtime_error("no track sources in " + sources);
-    for (const std::string& file : files) {
+    if (files.empty())
+        throw std::runtime_error("no track sources in " + sources);
+    for (const std::string& file : files)
+    {
         std::string track = file.substr(0, file.size() - suffix.size());
-        if (track.find('/') != std::string::npos) continue; // only the folder itself
+        if (track.find('/') != std::string::npos)
+            continue; // only the folder itself
         media::WriteFile(outDir + "/smsh_" + track + ".track", media::CompileTrack(sources + "/" + file));
     }
 }
@@ -58,21 +62,26 @@ int Usage()
 int main(int argc, char** argv)
 {
     std::vector<std::string> args(argv + 1, argv + argc);
-    try {
+    try
+    {
         if (args.size() == 3 && args[0] == "archive")
             media::BuildDataArchive(args[1], args[2]);
         else if (args.size() == 3 && args[0] == "tracks")
             BuildTracks(args[1], args[2]);
         else if (args.size() == 2 && args[0] == "music")
             BuildMusic(args[1]);
-        else if (args.size() == 2 && args[0] == "launcher-art") {
+        else if (args.size() == 2 && args[0] == "launcher-art")
+        {
             media::WriteFile(args[1] + "/banner.png", media::MakeLauncherBanner());
             media::WriteFile(args[1] + "/icon.png", media::MakeLauncherIcon());
-        } else if (args.size() == 2 && args[0] == "preview")
+        }
+        else if (args.size() == 2 && args[0] == "preview")
             media::WriteModelPreviews(args[1]);
         else
             return Usage();
-    } catch (const std::exception& error) {
+    }
+    catch (const std::exception& error)
+    {
         std::fprintf(stderr, "mediabuild: %s\n", error.what());
         return 1;
     }

@@ -7,7 +7,8 @@
 
 #include <string>
 
-namespace media {
+namespace media
+{
 
 void BuildDataArchive(const std::string& contentDir, const std::string& outPath);
 

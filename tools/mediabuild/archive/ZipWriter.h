@@ -9,9 +9,11 @@
 #include <string>
 #include <vector>
 
-namespace media {
+namespace media
+{
 
-struct ZipEntry {
+struct ZipEntry
+{
     std::string name;
     std::vector<uint8_t> data;
 };

@@ -7,9 +7,11 @@
 #include <string>
 #include <vector>
 
-namespace media {
+namespace media
+{
 
-class ByteWriter {
+class ByteWriter
+{
 public:
     void Int(int32_t v) { Raw(&v, 4); }
     void UInt(uint32_t v) { Raw(&v, 4); }

@@ -9,7 +9,8 @@
 #include <string>
 #include <vector>
 
-namespace media {
+namespace media
+{
 
 void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes);
 std::string ReadText(const std::string& path);
@@ -19,7 +20,8 @@ std::vector<uint8_t> ReadBytes(const std::string& path);
 std::vector<std::string> ListFiles(const std::string& root, const std::string& suffix);
 // The lines of a text source without comments ('#' to the end of the line) and blank lines, each
 // with its 1-based line number for error messages.
-struct SourceLine {
+struct SourceLine
+{
     int number;
     std::string text;
 };

@@ -7,7 +7,8 @@
 
 #include <cstdint>
 
-namespace media {
+namespace media
+{
 
 // Noise in [-1, 1] at (x, y), repeating every `period` units along both axes (period >= 1).
 float PeriodicNoise(float x, float y, int period, uint32_t seed);

@@ -7,9 +7,11 @@
 
 #include <cstdint>
 
-namespace media {
+namespace media
+{
 
-class Rng {
+class Rng
+{
 public:
     explicit Rng(uint64_t seed) : state(seed * 0x9E3779B97F4A7C15ull + 0x632BE59BD9B4E019ull) {}
 

@@ -7,28 +7,57 @@
 
 #include <cmath>
 
-namespace media {
+namespace media
+{
 
 constexpr float kPi = 3.14159265358979f;
 
-struct Vec3 {
+struct Vec3
+{
     float x = 0, y = 0, z = 0;
 };
 
-inline Vec3 operator+(Vec3 a, Vec3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-inline Vec3 operator-(Vec3 a, Vec3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-inline Vec3 operator*(Vec3 a, float s) { return {a.x * s, a.y * s, a.z * s}; }
-inline Vec3 operator*(float s, Vec3 a) { return a * s; }
-inline Vec3& operator+=(Vec3& a, Vec3 b) { return a = a + b; }
-inline float Dot(Vec3 a, Vec3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-inline Vec3 Cross(Vec3 a, Vec3 b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
-inline float Length(Vec3 a) { return std::sqrt(Dot(a, a)); }
+inline Vec3 operator+(Vec3 a, Vec3 b)
+{
+    return {a.x + b.x, a.y + b.y, a.z + b.z};
+}
+inline Vec3 operator-(Vec3 a, Vec3 b)
+{
+    return {a.x - b.x, a.y - b.y, a.z - b.z};
+}
+inline Vec3 operator*(Vec3 a, float s)
+{
+    return {a.x * s, a.y * s, a.z * s};
+}
+inline Vec3 operator*(float s, Vec3 a)
+{
+    return a * s;
+}
+inline Vec3& operator+=(Vec3& a, Vec3 b)
+{
+    return a = a + b;
+}
+inline float Dot(Vec3 a, Vec3 b)
+{
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+inline Vec3 Cross(Vec3 a, Vec3 b)
+{
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+inline float Length(Vec3 a)
+{
+    return std::sqrt(Dot(a, a));
+}
 inline Vec3 Normalized(Vec3 a)
 {
     float len = Length(a);
     return len > 0 ? a * (1.0f / len) : Vec3{0, 0, 1};
 }
-inline Vec3 Lerp(Vec3 a, Vec3 b, float t) { return a + (b - a) * t; }
+inline Vec3 Lerp(Vec3 a, Vec3 b, float t)
+{
+    return a + (b - a) * t;
+}
 
 // Any unit vector perpendicular to n.
 inline Vec3 Perpendicular(Vec3 n)
@@ -37,7 +66,8 @@ inline Vec3 Perpendicular(Vec3 n)
     return Normalized(Cross(helper, n));
 }
 
-struct Mat4 {
+struct Mat4
+{
     float m[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 
     static Mat4 Translation(Vec3 t)
@@ -59,9 +89,12 @@ struct Mat4 {
         Vec3 n = Normalized(axis);
         float c = std::cos(angle), s = std::sin(angle), t = 1 - c;
         Mat4 r;
-        r.Set(0, 0, c + t * n.x * n.x), r.Set(0, 1, t * n.x * n.y - s * n.z), r.Set(0, 2, t * n.x * n.z + s * n.y);
-        r.Set(1, 0, t * n.x * n.y + s * n.z), r.Set(1, 1, c + t * n.y * n.y), r.Set(1, 2, t * n.y * n.z - s * n.x);
-        r.Set(2, 0, t * n.x * n.z - s * n.y), r.Set(2, 1, t * n.y * n.z + s * n.x), r.Set(2, 2, c + t * n.z * n.z);
+        r.Set(0, 0, c + t * n.x * n.x), r.Set(0, 1, t * n.x * n.y - s * n.z),
+            r.Set(0, 2, t * n.x * n.z + s * n.y);
+        r.Set(1, 0, t * n.x * n.y + s * n.z), r.Set(1, 1, c + t * n.y * n.y),
+            r.Set(1, 2, t * n.y * n.z - s * n.x);
+        r.Set(2, 0, t * n.x * n.z - s * n.y), r.Set(2, 1, t * n.y * n.z + s * n.x),
+            r.Set(2, 2, c + t * n.z * n.z);
         return r;
     }
     // The frame whose columns are the given axes, placed at origin.
@@ -69,7 +102,8 @@ struct Mat4 {
     {
         Mat4 r;
         const Vec3 cols[4] = {xAxis, yAxis, zAxis, origin};
-        for (int c = 0; c < 4; ++c) r.Set(0, c, cols[c].x), r.Set(1, c, cols[c].y), r.Set(2, c, cols[c].z);
+        for (int c = 0; c < 4; ++c)
+            r.Set(0, c, cols[c].x), r.Set(1, c, cols[c].y), r.Set(2, c, cols[c].z);
         return r;
     }
 
@@ -92,9 +126,11 @@ inline Mat4 operator*(const Mat4& a, const Mat4& b)
 {
     Mat4 r;
     for (int row = 0; row < 4; ++row)
-        for (int col = 0; col < 4; ++col) {
+        for (int col = 0; col < 4; ++col)
+        {
             float sum = 0;
-            for (int k = 0; k < 4; ++k) sum += a.Get(row, k) * b.Get(k, col);
+            for (int k = 0; k < 4; ++k)
+                sum += a.Get(row, k) * b.Get(k, col);
             r.Set(row, col, sum);
         }
     return r;

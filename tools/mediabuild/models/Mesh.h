@@ -14,15 +14,18 @@
 #include <functional>
 #include <vector>
 
-namespace media {
+namespace media
+{
 
-struct Vertex {
+struct Vertex
+{
     Vec3 position;
     Vec3 normal;
     float u = 0, v = 0;
 };
 
-struct MeshData {
+struct MeshData
+{
     std::vector<Vertex> vertices;
     std::vector<uint32_t> indices;
 
@@ -48,7 +51,8 @@ MeshData Surface(int segmentsU, int segmentsV, const SurfaceFunction& f, bool fl
 MeshData Ellipsoid(Vec3 radii, int segmentsAround, int segmentsUp);
 
 // A surface of revolution about +Z: profile(t) gives (radius, z) for t in [0, 1]; u runs around.
-MeshData Lathe(const std::function<std::pair<float, float>(float t)>& profile, int segmentsAround, int segmentsAlong);
+MeshData Lathe(const std::function<std::pair<float, float>(float t)>& profile, int segmentsAround,
+               int segmentsAlong);
 
 // A tube along curve(t), t in [0, 1], with radius(t); frames are carried along the curve without
 // twisting. u runs around the tube, v along it. Radius 0 at an end closes that end to a point.

@@ -1,6 +1,7 @@
 #include "models/Models.h"
 
-namespace media {
+namespace media
+{
 
 std::vector<ModelEntry> ModelEntries()
 {

@@ -10,7 +10,8 @@
 #include <string>
 #include <vector>
 
-namespace media {
+namespace media
+{
 
 PsgScene MakeSphere();
 PsgScene MakeSeaFloorTile();
@@ -24,7 +25,8 @@ PsgScene MakePlantSegment(int depth); // 0 trunk … 3 tips
 PsgScene MakeJellyBell();
 PsgScene MakeJellyThread();
 
-struct ModelEntry {
+struct ModelEntry
+{
     std::string path; // archive path
     PsgScene (*make)();
 };

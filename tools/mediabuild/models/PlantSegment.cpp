@@ -11,8 +11,10 @@
 
 #include <cmath>
 
-namespace media {
-namespace {
+namespace media
+{
+namespace
+{
 
 // Slightly longer than the 2-unit step so that consecutive segments overlap without gaps.
 constexpr float kReach = 2.3f;
@@ -21,17 +23,24 @@ constexpr float kReach = 2.3f;
 // circles it: every vertex of a segment model is paid thousands of times, so they are kept coarse.
 MeshData Stem(float rootRadius, float tipRadius, int around, int along)
 {
-    return Tube([](float t) { return Vec3{kReach * t, 0, 0}; }, [=](float t) { return rootRadius + (tipRadius - rootRadius) * t; },
-                around, along);
+    return Tube(
+        [](float t) {
+            return Vec3{kReach * t, 0, 0};
+        },
+        [=](float t) { return rootRadius + (tipRadius - rootRadius) * t; }, around, along);
 }
 
 MeshData Leaf(float length, float width, int across, int along)
 {
     // A cupped leaf in the XY plane: pointed at both ends, curling up at its edges.
-    return Surface(across, along, [=](float u, float v) {
-        float w = width * std::sin(kPi * v) * (u - 0.5f);
-        return Vec3{length * v, w, 0.6f * w * w / width + 0.15f * length * std::sin(kPi * v)};
-    }, true); // normals up, towards the light
+    return Surface(
+        across, along,
+        [=](float u, float v)
+        {
+            float w = width * std::sin(kPi * v) * (u - 0.5f);
+            return Vec3{length * v, w, 0.6f * w * w / width + 0.15f * length * std::sin(kPi * v)};
+        },
+        true); // normals up, towards the light
 }
 
 } // namespace
@@ -39,21 +48,27 @@ MeshData Leaf(float length, float width, int across, int along)
 PsgScene MakePlantSegment(int depth)
 {
     MeshData segment;
-    switch (depth) {
-    case 0: {
+    switch (depth)
+    {
+    case 0:
+    {
         segment = Stem(0.6f, 0.55f, 6, 2);
         segment.Displace([](Vec3 p) { return 0.12f * Noise3(p.x * 2, p.y * 3, p.z * 3, 7301); });
         break;
     }
-    case 1: {
+    case 1:
+    {
         segment = Stem(0.4f, 0.36f, 5, 1);
         segment.Append(Ellipsoid({0.3f, 0.3f, 0.45f}, 4, 2), Mat4::Translation({1.2f, 0, 0.5f}));
         break;
     }
-    case 2: {
+    case 2:
+    {
         segment = Stem(0.25f, 0.22f, 3, 1);
-        segment.Append(Leaf(1.6f, 0.7f, 2, 2), Mat4::Translation({1.0f, 0, 0}) * Mat4::Rotation({0, 0, 1}, 0.6f));
-        segment.Append(Leaf(1.6f, 0.7f, 2, 2), Mat4::Translation({1.0f, 0, 0}) * Mat4::Rotation({0, 0, 1}, -0.6f));
+        segment.Append(Leaf(1.6f, 0.7f, 2, 2),
+                       Mat4::Translation({1.0f, 0, 0}) * Mat4::Rotation({0, 0, 1}, 0.6f));
+        segment.Append(Leaf(1.6f, 0.7f, 2, 2),
+                       Mat4::Translation({1.0f, 0, 0}) * Mat4::Rotation({0, 0, 1}, -0.6f));
         break;
     }
     default:

@@ -10,16 +10,20 @@
 
 #include <cmath>
 
-namespace media {
+namespace media
+{
 
 PsgScene MakeSeaFloorTile()
 {
     constexpr float kSize = 25;
-    MeshData tile = Surface(32, 32, [](float u, float v) {
-        float relief = 0.22f * PeriodicFbm(u * 4, v * 4, 4, 3, 7001);
-        float ripples = 0.04f * std::sin(2 * kPi * (5 * u + 2 * v) + 2.0f * PeriodicNoise(u * 3, v * 3, 3, 7002));
-        return Vec3{(u - 0.5f) * kSize, (v - 0.5f) * kSize, relief + ripples};
-    });
+    MeshData tile = Surface(32, 32,
+                            [](float u, float v)
+                            {
+                                float relief = 0.22f * PeriodicFbm(u * 4, v * 4, 4, 3, 7001);
+                                float ripples = 0.04f * std::sin(2 * kPi * (5 * u + 2 * v) +
+                                                                 2.0f * PeriodicNoise(u * 3, v * 3, 3, 7002));
+                                return Vec3{(u - 0.5f) * kSize, (v - 0.5f) * kSize, relief + ripples};
+                            });
     PsgScene scene;
     scene.AddNode(ToPsgMesh(tile));
     return scene;

@@ -7,12 +7,14 @@
 #include "models/Mesh.h"
 #include "models/Models.h"
 
-namespace media {
+namespace media
+{
 
 PsgScene MakeSphere()
 {
     MeshData dome = Ellipsoid({50000, 50000, 50000}, 48, 24);
-    for (Vertex& vertex : dome.vertices) vertex.normal = vertex.normal * -1.0f;
+    for (Vertex& vertex : dome.vertices)
+        vertex.normal = vertex.normal * -1.0f;
     PsgScene scene;
     scene.AddNode(ToPsgMesh(dome));
     return scene;

@@ -23,45 +23,58 @@
 #include <cstring>
 #include <functional>
 
-namespace media {
-namespace {
+namespace media
+{
+namespace
+{
 
 constexpr int kSegments = 1024;
 constexpr float kMantle = 1.8f;
-// World length of one segment's step, roughly (the path covers 13 units in the 10 rows the body spans, on average).
+// World length of one segment's step, roughly (the path covers 13 units in the 10 rows the body spans, on
+// average).
 constexpr float kSegmentLength = 0.013f;
 
-struct SquidVertex {
+struct SquidVertex
+{
     Vec3 position, normal, tangent;
     float u, v, segment;
 };
 
-struct SquidMesh {
+struct SquidMesh
+{
     std::vector<SquidVertex> vertices;
     std::vector<uint32_t> indices;
 };
 
 // A tube through the segments [first, last], sampled every `step` segments, whose cross-section
 // centre is centre(s) and radius radius(s) (s = segment index); flatten scales the section's Y.
-void AddTube(SquidMesh& mesh, int first, int last, int step, int around, const std::function<Vec3(float)>& centre,
-             const std::function<float(float)>& radius, float flatten = 1)
+void AddTube(SquidMesh& mesh, int first, int last, int step, int around,
+             const std::function<Vec3(float)>& centre, const std::function<float(float)>& radius,
+             float flatten = 1)
 {
     uint32_t base = static_cast<uint32_t>(mesh.vertices.size());
     int rings = 0;
-    for (int s = first;; s = std::min(s + step, last)) {
+    for (int s = first;; s = std::min(s + step, last))
+    {
         float fs = static_cast<float>(s);
         float r = radius(fs);
         float slope = (radius(fs + 1) - radius(fs - 1)) / (2 * kSegmentLength); // widening towards the tail
-        for (int i = 0; i <= around; ++i) {
+        for (int i = 0; i <= around; ++i)
+        {
             float a = static_cast<float>(i) / static_cast<float>(around) * 2 * kPi;
             Vec3 radial{std::cos(a), std::sin(a) * flatten, 0};
             Vec3 c = centre(fs);
             Vec3 n = Normalized(Vec3{radial.x, radial.y, slope});
-            mesh.vertices.push_back({c + radial * r, n, {-std::sin(a), std::cos(a), 0},
-                                     static_cast<float>(i) / static_cast<float>(around), fs / (kSegments - 1), fs});
+            mesh.vertices.push_back({c + radial * r,
+                                     n,
+                                     {-std::sin(a), std::cos(a), 0},
+                                     static_cast<float>(i) / static_cast<float>(around),
+                                     fs / (kSegments - 1),
+                                     fs});
         }
         ++rings;
-        if (s == last) break;
+        if (s == last)
+            break;
     }
     AddGridTriangles(mesh.indices, base, around, rings - 1);
 }
@@ -74,21 +87,27 @@ float Smooth(float edge0, float edge1, float x)
 
 float MantleRadius(float s)
 {
-    if (s <= 0) return 0;
+    if (s <= 0)
+        return 0;
     return kMantle * (std::sqrt(Smooth(0, 220, s)) * (1 - 0.25f * Smooth(300, 560, s)));
 }
 
 PsgMesh ToPsg(const SquidMesh& squid)
 {
     PsgMesh mesh;
-    mesh.elements = {{"Position", kPsgFloat3, 0}, {"Normal", kPsgFloat3, 12}, {"Tangent", kPsgFloat3, 24}, {"TexCoord", kPsgFloat3, 36}};
+    mesh.elements = {{"Position", kPsgFloat3, 0},
+                     {"Normal", kPsgFloat3, 12},
+                     {"Tangent", kPsgFloat3, 24},
+                     {"TexCoord", kPsgFloat3, 36}};
     mesh.stride = 48;
     mesh.vertexCount = static_cast<int>(squid.vertices.size());
     mesh.vertexBytes.resize(squid.vertices.size() * 48);
     uint8_t* p = mesh.vertexBytes.data();
-    for (const SquidVertex& v : squid.vertices) {
-        const float values[12] = {v.position.x, v.position.y, v.position.z, v.normal.x, v.normal.y, v.normal.z,
-                                  v.tangent.x,  v.tangent.y,  v.tangent.z,  v.u,      v.v,      v.segment};
+    for (const SquidVertex& v : squid.vertices)
+    {
+        const float values[12] = {v.position.x, v.position.y, v.position.z, v.normal.x,
+                                  v.normal.y,   v.normal.z,   v.tangent.x,  v.tangent.y,
+                                  v.tangent.z,  v.u,          v.v,          v.segment};
         std::memcpy(p, values, sizeof values);
         p += sizeof values;
     }
@@ -105,28 +124,40 @@ PsgScene MakeSquid()
     // The mantle: pointed at the head, full in the middle, narrowing to the neck.
     AddTube(squid, 0, 600, 4, 16, axis, MantleRadius);
     // The fins: a flat diamond on either side of the mantle's front third.
-    AddTube(squid, 10, 260, 10, 8, axis, [](float s) { return kMantle * 2.4f * std::sin(kPi * (s - 10) / 250); }, 0.08f);
+    AddTube(
+        squid, 10, 260, 10, 8, axis, [](float s) { return kMantle * 2.4f * std::sin(kPi * (s - 10) / 250); },
+        0.08f);
     // The head with two bulging eyes.
-    AddTube(squid, 560, 700, 4, 16, axis, [](float s) { return kMantle * (0.7f + 0.15f * std::sin(kPi * (s - 560) / 140)); });
+    AddTube(squid, 560, 700, 4, 16, axis,
+            [](float s) { return kMantle * (0.7f + 0.15f * std::sin(kPi * (s - 560) / 140)); });
     for (float side : {-1.0f, 1.0f})
-        AddTube(squid, 600, 660, 4, 10, [side](float) { return Vec3{side * kMantle * 0.75f, 0, 0}; },
-                [](float s) { return kMantle * 0.32f * std::sqrt(std::fmax(std::sin(kPi * (s - 600) / 60), 0.0f)); });
+        AddTube(
+            squid, 600, 660, 4, 10,
+            [side](float) {
+                return Vec3{side * kMantle * 0.75f, 0, 0};
+            },
+            [](float s)
+            { return kMantle * 0.32f * std::sqrt(std::fmax(std::sin(kPi * (s - 600) / 60), 0.0f)); });
     // Eight arms fan out from the head and taper to points; two longer tentacles end in clubs.
-    for (int arm = 0; arm < 10; ++arm) {
+    for (int arm = 0; arm < 10; ++arm)
+    {
         float angle = static_cast<float>(arm) / 10 * 2 * kPi;
         bool tentacle = arm % 5 == 0;
         int last = tentacle ? 1023 : 900;
-        AddTube(squid, 680, last, 6, 6,
-                [angle, last](float s) {
-                    float t = (s - 680) / static_cast<float>(last - 680);
-                    float spread = kMantle * (0.45f + 0.5f * std::sin(kPi * 0.7f * t));
-                    return Vec3{std::cos(angle) * spread, std::sin(angle) * spread, 0};
-                },
-                [tentacle, last](float s) {
-                    float t = (s - 680) / static_cast<float>(last - 680);
-                    float club = tentacle ? 0.5f * std::exp(-std::pow((t - 0.9f) / 0.06f, 2.0f)) : 0;
-                    return kMantle * ((tentacle ? 0.12f : 0.22f) * (1 - t) + club + 0.01f);
-                });
+        AddTube(
+            squid, 680, last, 6, 6,
+            [angle, last](float s)
+            {
+                float t = (s - 680) / static_cast<float>(last - 680);
+                float spread = kMantle * (0.45f + 0.5f * std::sin(kPi * 0.7f * t));
+                return Vec3{std::cos(angle) * spread, std::sin(angle) * spread, 0};
+            },
+            [tentacle, last](float s)
+            {
+                float t = (s - 680) / static_cast<float>(last - 680);
+                float club = tentacle ? 0.5f * std::exp(-std::pow((t - 0.9f) / 0.06f, 2.0f)) : 0;
+                return kMantle * ((tentacle ? 0.12f : 0.22f) * (1 - t) + club + 0.01f);
+            });
     }
     PsgScene scene;
     scene.AddNode(ToPsg(squid));

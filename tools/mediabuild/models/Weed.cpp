@@ -10,21 +10,25 @@
 
 #include <cmath>
 
-namespace media {
+namespace media
+{
 
 PsgScene MakeWeed()
 {
     Rng rng(31);
     MeshData tuft;
-    for (int blade = 0; blade < 7; ++blade) {
+    for (int blade = 0; blade < 7; ++blade)
+    {
         float heading = static_cast<float>(blade) / 7 * 2 * kPi + rng.Range(-0.3f, 0.3f);
         float height = rng.Range(25, 45), lean = rng.Range(4, 14), width = rng.Range(0.8f, 1.3f);
         float phase = rng.Range(0, 2 * kPi);
         Vec3 out{std::cos(heading), std::sin(heading), 0};
         Vec3 root = out * rng.Range(0.5f, 3.0f);
         tuft.Append(Tube(
-            [=](float t) {
-                Vec3 bend = out * (lean * t * t) + Cross({0, 0, 1}, out) * (2.0f * std::sin(3 * t + phase) * t);
+            [=](float t)
+            {
+                Vec3 bend =
+                    out * (lean * t * t) + Cross({0, 0, 1}, out) * (2.0f * std::sin(3 * t + phase) * t);
                 return root + bend + Vec3{0, 0, height * t};
             },
             [=](float t) { return width * (1 - t) + 0.05f; }, 3, 6));

@@ -17,8 +17,9 @@ double IntegratedLoudness(const StereoBuffer& mix);
 double TruePeak(const StereoBuffer& mix);
 
 // Per frame n: the highest absolute value of either channel between frames n and n + 1,
-// oversampled four times (close to the meter's true peak, which the normaliser checks). Where the interpolation provably cannot reach `floor`, only the sample itself is
-// looked at (a limiter needs exact values only near its ceiling, and this keeps it fast).
+// oversampled four times (close to the meter's true peak, which the normaliser checks). Where the
+// interpolation provably cannot reach `floor`, only the sample itself is looked at (a limiter needs exact
+// values only near its ceiling, and this keeps it fast).
 std::vector<float> PeakEnvelope(const StereoBuffer& mix, float floor);
 
 double GainToDb(double gain);

@@ -12,9 +12,11 @@
 #include <cstdint>
 #include <vector>
 
-namespace media {
+namespace media
+{
 
-struct Color {
+struct Color
+{
     float r = 0, g = 0, b = 0, a = 1;
 };
 
@@ -23,9 +25,13 @@ inline Color Mix(Color a, Color b, float t)
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
 }
 
-class Image {
+class Image
+{
 public:
-    Image(int width, int height) : width(width), height(height), pixels(static_cast<size_t>(width) * height * 4, 0) {}
+    Image(int width, int height)
+        : width(width), height(height), pixels(static_cast<size_t>(width) * height * 4, 0)
+    {
+    }
 
     // Values are clamped to [0, 1] and rounded.
     void Set(int x, int y, Color c);
@@ -33,12 +39,13 @@ public:
     uint8_t* Pixel(int x, int y) { return &pixels[(static_cast<size_t>(y) * width + x) * 4]; }
     const uint8_t* Pixel(int x, int y) const { return &pixels[(static_cast<size_t>(y) * width + x) * 4]; }
     // Calls f(u, v) for every pixel centre, u and v in [0, 1), v = 0 at the top row.
-    template <class F>
-    void Fill(F f)
+    template <class F> void Fill(F f)
     {
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < width; ++x)
-                Set(x, y, f((static_cast<float>(x) + 0.5f) / static_cast<float>(width), (static_cast<float>(y) + 0.5f) / static_cast<float>(height)));
+                Set(x, y,
+                    f((static_cast<float>(x) + 0.5f) / static_cast<float>(width),
+                      (static_cast<float>(y) + 0.5f) / static_cast<float>(height)));
     }
 
     int width, height;

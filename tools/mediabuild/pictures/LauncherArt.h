@@ -5,7 +5,8 @@
 #include <cstdint>
 #include <vector>
 
-namespace media {
+namespace media
+{
 
 std::vector<uint8_t> MakeLauncherBanner();
 std::vector<uint8_t> MakeLauncherIcon();

@@ -12,7 +12,8 @@
 #include <utility>
 #include <vector>
 
-namespace media {
+namespace media
+{
 
 std::vector<std::pair<std::string, std::vector<uint8_t>>> MakeTextures();
 

@@ -8,7 +8,8 @@
 
 #include <string>
 
-namespace media {
+namespace media
+{
 
 // Writes <out-dir>/<archive path with '/' as '_'>.png for every model.
 void WriteModelPreviews(const std::string& outDir);

@@ -4,8 +4,10 @@
 
 #include <stdexcept>
 
-namespace media {
-namespace {
+namespace media
+{
+namespace
+{
 
 constexpr int kTriangleList = 3;
 constexpr int kMatrixTransform = 0;
@@ -15,9 +17,11 @@ void WriteMesh(ByteWriter& out, const PsgMesh& mesh)
 {
     if (mesh.vertexBytes.size() != static_cast<size_t>(mesh.stride) * static_cast<size_t>(mesh.vertexCount))
         throw std::logic_error("mesh vertex data does not match stride × vertex count");
-    if (mesh.indices.size() % 3 != 0) throw std::logic_error("mesh indices are not whole triangles");
+    if (mesh.indices.size() % 3 != 0)
+        throw std::logic_error("mesh indices are not whole triangles");
     for (uint32_t index : mesh.indices)
-        if (index >= static_cast<uint32_t>(mesh.vertexCount)) throw std::logic_error("mesh index out of range");
+        if (index >= static_cast<uint32_t>(mesh.vertexCount))
+            throw std::logic_error("mesh index out of range");
 
     out.Tag("Mesh");
     out.Int(kTriangleList);
@@ -26,14 +30,16 @@ void WriteMesh(ByteWriter& out, const PsgMesh& mesh)
 
     // Attributes and elements pair up by position: attribute k names element k's semantic.
     out.Int(static_cast<int32_t>(mesh.elements.size()));
-    for (const PsgElement& element : mesh.elements) {
+    for (const PsgElement& element : mesh.elements)
+    {
         out.Int(static_cast<int32_t>(element.semantic.size()));
         out.Tag(element.semantic);
         out.Int(PsgComponents(element.format));
         out.Int(kNoDecoder);
     }
     out.Int(static_cast<int32_t>(mesh.elements.size()));
-    for (const PsgElement& element : mesh.elements) {
+    for (const PsgElement& element : mesh.elements)
+    {
         out.Int(element.format);
         out.Int(0); // stream
         out.Int(element.offset);
@@ -43,13 +49,16 @@ void WriteMesh(ByteWriter& out, const PsgMesh& mesh)
     out.Int(mesh.stride);
     out.Raw(mesh.vertexBytes.data(), mesh.vertexBytes.size());
 
-    if (mesh.indices.empty()) return;
+    if (mesh.indices.empty())
+        return;
     bool wide = mesh.forceWideIndices || mesh.vertexCount > 65536;
     out.Int(wide ? 4 : 2);
-    for (uint32_t index : mesh.indices) {
+    for (uint32_t index : mesh.indices)
+    {
         if (wide)
             out.UInt(index);
-        else {
+        else
+        {
             uint16_t narrow = static_cast<uint16_t>(index);
             out.Raw(&narrow, 2);
         }
@@ -58,7 +67,10 @@ void WriteMesh(ByteWriter& out, const PsgMesh& mesh)
 
 } // namespace
 
-int PsgComponents(int format) { return (format - 1) % 4 + 1; }
+int PsgComponents(int format)
+{
+    return (format - 1) % 4 + 1;
+}
 
 int PsgScene::AddNode(PsgMesh mesh, const Mat4& transform)
 {
@@ -76,16 +88,19 @@ std::vector<uint8_t> WritePsg(const PsgScene& scene)
     out.Byte(1);
     out.Tag("Scene");
     out.Int(static_cast<int32_t>(scene.transforms.size()));
-    for (const Mat4& transform : scene.transforms) {
+    for (const Mat4& transform : scene.transforms)
+    {
         out.Int(kMatrixTransform);
         out.Raw(transform.m, sizeof transform.m);
     }
     out.Int(static_cast<int32_t>(scene.meshes.size()));
-    for (const PsgMesh& mesh : scene.meshes) WriteMesh(out, mesh);
+    for (const PsgMesh& mesh : scene.meshes)
+        WriteMesh(out, mesh);
     out.Int(static_cast<int32_t>(scene.nodes.size()));
-    for (const PsgNode& node : scene.nodes) {
-        if (node.transform < 0 || node.transform >= static_cast<int>(scene.transforms.size()) || node.mesh < 0 ||
-            node.mesh >= static_cast<int>(scene.meshes.size()))
+    for (const PsgNode& node : scene.nodes)
+    {
+        if (node.transform < 0 || node.transform >= static_cast<int>(scene.transforms.size()) ||
+            node.mesh < 0 || node.mesh >= static_cast<int>(scene.meshes.size()))
             throw std::logic_error("scene node refers to a missing transform or mesh");
         out.Int(node.transform);
         out.Int(node.mesh);

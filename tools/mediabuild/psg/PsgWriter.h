@@ -13,23 +13,27 @@
 #include <string>
 #include <vector>
 
-namespace media {
+namespace media
+{
 
 // Element format codes of the scene format: 4 × component type + component count.
-enum PsgFormat : int {
+enum PsgFormat : int
+{
     kPsgFloat1 = 9,
     kPsgFloat2 = 10,
     kPsgFloat3 = 11,
     kPsgFloat4 = 12,
 };
 
-struct PsgElement {
+struct PsgElement
+{
     std::string semantic; // the vertex semantic the shader reads, e.g. "Position"
     int format;           // a PsgFormat code
     int offset;           // bytes from the start of a vertex
 };
 
-struct PsgMesh {
+struct PsgMesh
+{
     std::vector<PsgElement> elements;
     int stride = 0;
     int vertexCount = 0;
@@ -38,12 +42,14 @@ struct PsgMesh {
     bool forceWideIndices = false;
 };
 
-struct PsgNode {
+struct PsgNode
+{
     int transform;
     int mesh;
 };
 
-struct PsgScene {
+struct PsgScene
+{
     std::vector<Mat4> transforms;
     std::vector<PsgMesh> meshes;
     std::vector<PsgNode> nodes;

@@ -13,7 +13,8 @@
 #include <utility>
 #include <vector>
 
-namespace media {
+namespace media
+{
 
 // Archive path and encoded bytes of every text picture.
 std::vector<std::pair<std::string, std::vector<uint8_t>>> MakeTextPictures(const std::string& contentDir);

@@ -9,18 +9,22 @@
 #include <string>
 #include <vector>
 
-namespace media {
+namespace media
+{
 
-struct Coverage {
+struct Coverage
+{
     int width = 0, height = 0;
     std::vector<float> values; // width × height, top row first
 
     float At(int x, int y) const { return values[static_cast<size_t>(y) * width + x]; }
 };
 
-class TextRenderer {
+class TextRenderer
+{
 public:
-    explicit TextRenderer(const std::string& fontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf");
+    explicit TextRenderer(
+        const std::string& fontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf");
     ~TextRenderer();
     TextRenderer(const TextRenderer&) = delete;
     TextRenderer& operator=(const TextRenderer&) = delete;
@@ -29,7 +33,8 @@ public:
     int Measure(const std::string& line, int pixelSize);
     // Draws each line centred on the canvas, the first line's baseline at `top` + the font's ascent,
     // lines `lineHeight` pixels apart.
-    void Draw(Coverage& canvas, const std::vector<std::string>& lines, int pixelSize, int top, int lineHeight);
+    void Draw(Coverage& canvas, const std::vector<std::string>& lines, int pixelSize, int top,
+              int lineHeight);
     // A canvas just big enough for the lines plus `margin` pixels on every side.
     Coverage Render(const std::vector<std::string>& lines, int pixelSize, int margin);
 

@@ -15,7 +15,8 @@
 #include <string>
 #include <vector>
 
-namespace media {
+namespace media
+{
 
 // The ".track" file: key count, then 9-byte keys (row, value, kind byte).
 std::vector<uint8_t> CompileTrack(const std::string& sourcePath);
