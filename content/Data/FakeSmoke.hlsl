@@ -15,6 +15,10 @@ static const float Drag = 0.99;              // per step
 static const float SmokeSeconds = 4.0;       // a released particle fades out over this long
 static const float HeldBrightness = 0.22;
 static const float SmokeBrightness = 0.12;
+// Held points nearer than this grow with nearness (up to twice as wide), so that a small cloud seen
+// close up keeps solid strokes instead of breaking into separate dots.
+static const float NearDepth = 240.0;
+static const float MaxHeldGrowth = 2.0;
 
 struct Particle
 {
@@ -131,6 +135,8 @@ PointOut vsMain(Particle p)
         return o;
     float4 world = mul(World, float4(p.position, 1.0));
     o.position = mul(Projection, mul(View, world));
+    if (released < 0.0)
+        o.size = PointSize * clamp(NearDepth / max(o.position.w, 1.0), 1.0, MaxHeldGrowth);
     // Cool white text; the smoke takes on the blue of the water.
     float3 tint = released < 0.0 ? float3(0.9, 0.97, 1.0) : float3(0.55, 0.75, 1.0);
     o.colour = tint * brightness * Glow;
