@@ -47,6 +47,12 @@ function(saltmarsh_test name)
     # wrap the test binary first.
     set_property(TARGET ${name} PROPERTY CROSSCOMPILING_EMULATOR xvfb-run -a -s "-screen 0 1920x1080x24")
   endif()
+  # The properties reach set_tests_properties as one flat list, where a second label would be read
+  # as the next property's name and the environment after it lost.
+  list(LENGTH ARG_LABELS label_count)
+  if(label_count GREATER 1)
+    message(FATAL_ERROR "${name}: one label at most (${ARG_LABELS})")
+  endif()
   gtest_discover_tests(${name}
     TEST_PREFIX "${name}."
     DISCOVERY_MODE PRE_TEST
