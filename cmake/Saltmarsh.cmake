@@ -53,9 +53,13 @@ function(saltmarsh_test name)
   if(label_count GREATER 1)
     message(FATAL_ERROR "${name}: one label at most (${ARG_LABELS})")
   endif()
+  set(labels "")
+  if(ARG_LABELS) # an empty value would vanish from the list and the environment become the label
+    set(labels LABELS ${ARG_LABELS})
+  endif()
   gtest_discover_tests(${name}
     TEST_PREFIX "${name}."
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    PROPERTIES TIMEOUT ${ARG_TIMEOUT} LABELS "${ARG_LABELS}" ${saltmarsh_test_environment})
+    PROPERTIES TIMEOUT ${ARG_TIMEOUT} ${labels} ${saltmarsh_test_environment})
 endfunction()
