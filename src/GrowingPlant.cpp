@@ -47,8 +47,8 @@ std::unique_ptr<DX10Wrapper::DrawableScene> BuildScene(const char* model, const 
                                  1);
     mesh->AddInstanceElement("Time", 0, DXGI_FORMAT_R32_FLOAT, kInstanceSlot, 64, 1);
     mesh->SetInstanceBuffer(kInstanceSlot, keys.data(), sizeof(Demo::Key), int(keys.size()), 0);
-    return std::make_unique<DX10Wrapper::DrawableScene>(g_device, scene,
-                                                         g_proxy->GetProgram("Data/plante/plante.hlsl", false));
+    return std::make_unique<DX10Wrapper::DrawableScene>(
+        g_device, scene, g_proxy->GetProgram("Data/plante/plante.hlsl", false));
 }
 } // namespace
 

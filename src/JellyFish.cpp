@@ -28,8 +28,8 @@ constexpr float kThreadWidthMargin = 15;
 
 DX10Wrapper::DrawableScene* LoadBell(const char* programFile, BOOL depthTest)
 {
-    auto bell = std::make_unique<DX10Wrapper::DrawableScene>(g_device, g_proxy->GetScene("Data/jelly/jelly.psg"),
-                                                             g_proxy->GetProgram(programFile, false));
+    auto bell = std::make_unique<DX10Wrapper::DrawableScene>(
+        g_device, g_proxy->GetScene("Data/jelly/jelly.psg"), g_proxy->GetProgram(programFile, false));
     if (bell->nodes.Count() == 0)
         throw Vesk::Exception("Data/jelly/jelly.psg has no node to draw");
     RenderState& state = bell->nodes[0].drawable->renderState;

@@ -42,9 +42,9 @@ Program::Program(GraphicsDevice* graphics, const Vesk::String& fileName, bool ha
             CheckShaderCreated(device->CreateGeometryShader(geometryCode->GetBufferPointer(),
                                                             geometryCode->GetBufferSize(), &geometryShader),
                                fileName, "gsMain");
-        CheckShaderCreated(
-            device->CreatePixelShader(pixelCode->GetBufferPointer(), pixelCode->GetBufferSize(), &pixelShader),
-            fileName, "psMain");
+        CheckShaderCreated(device->CreatePixelShader(pixelCode->GetBufferPointer(),
+                                                     pixelCode->GetBufferSize(), &pixelShader),
+                           fileName, "psMain");
     }
     catch (...)
     {
