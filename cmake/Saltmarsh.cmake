@@ -47,9 +47,19 @@ function(saltmarsh_test name)
     # wrap the test binary first.
     set_property(TARGET ${name} PROPERTY CROSSCOMPILING_EMULATOR xvfb-run -a -s "-screen 0 1920x1080x24")
   endif()
+  # The properties reach set_tests_properties as one flat list, where a second label would be read
+  # as the next property's name and the environment after it lost.
+  list(LENGTH ARG_LABELS label_count)
+  if(label_count GREATER 1)
+    message(FATAL_ERROR "${name}: one label at most (${ARG_LABELS})")
+  endif()
+  set(labels "")
+  if(ARG_LABELS) # an empty value would vanish from the list and the environment become the label
+    set(labels LABELS ${ARG_LABELS})
+  endif()
   gtest_discover_tests(${name}
     TEST_PREFIX "${name}."
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    PROPERTIES TIMEOUT ${ARG_TIMEOUT} LABELS "${ARG_LABELS}" ${saltmarsh_test_environment})
+    PROPERTIES TIMEOUT ${ARG_TIMEOUT} ${labels} ${saltmarsh_test_environment})
 endfunction()

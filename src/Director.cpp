@@ -29,13 +29,13 @@ Director::Director() : timeline(ReadTrack)
     edgeFilter = new EdgeFilter(g_renderWidth, g_renderHeight);
     skyDome = std::make_unique<SkyDome>();
     squid = std::make_unique<Squid>();
-    particles = new Demo::FakeSmoke();
-    seaModels = new SeaModels();
-    fishies = new Demo::Fishies();
+    particles = std::make_unique<Demo::FakeSmoke>();
+    seaModels = std::make_unique<SeaModels>();
+    fishies = std::make_unique<Demo::Fishies>();
     postProcess = std::make_unique<PostProcess>();
     plant = std::make_unique<GrowingPlant>();
-    for (JellyFish*& jelly : jellyfish)
-        jelly = new JellyFish(0);
+    for (std::unique_ptr<JellyFish>& jelly : jellyfish)
+        jelly = std::make_unique<JellyFish>(0);
 }
 
 // The effects end with the director, just before the process does: what they made is freed with them.

@@ -49,10 +49,10 @@ private:
     Demo::Timeline timeline;
     std::unique_ptr<SkyDome> skyDome;
     std::unique_ptr<Squid> squid;
-    Demo::FakeSmoke* particles = nullptr;
-    SeaModels* seaModels = nullptr;
-    Demo::Fishies* fishies = nullptr;
+    std::unique_ptr<Demo::FakeSmoke> particles;
+    std::unique_ptr<SeaModels> seaModels;
+    std::unique_ptr<Demo::Fishies> fishies;
     std::unique_ptr<PostProcess> postProcess;
     std::unique_ptr<GrowingPlant> plant;
-    JellyFish* jellyfish[3] = {};
+    std::unique_ptr<JellyFish> jellyfish[3];
 };

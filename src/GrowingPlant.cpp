@@ -38,7 +38,7 @@ void ReportSegmentCount(int count)
     std::fflush(stdout);
 }
 
-DX10Wrapper::DrawableScene::Node BuildNode(const char* model, const std::vector<Demo::Key>& keys)
+std::unique_ptr<DX10Wrapper::DrawableScene> BuildScene(const char* model, const std::vector<Demo::Key>& keys)
 {
     DX10Wrapper::Scene* scene = g_proxy->GetScene(model);
     DX10Wrapper::Mesh* mesh = scene->nodes[0].mesh;
@@ -47,9 +47,8 @@ DX10Wrapper::DrawableScene::Node BuildNode(const char* model, const std::vector<
                                  1);
     mesh->AddInstanceElement("Time", 0, DXGI_FORMAT_R32_FLOAT, kInstanceSlot, 64, 1);
     mesh->SetInstanceBuffer(kInstanceSlot, keys.data(), sizeof(Demo::Key), int(keys.size()), 0);
-    auto* drawable = new DX10Wrapper::DrawableScene(g_device, scene,
-                                                    g_proxy->GetProgram("Data/plante/plante.hlsl", false));
-    return drawable->nodes[0];
+    return std::make_unique<DX10Wrapper::DrawableScene>(
+        g_device, scene, g_proxy->GetProgram("Data/plante/plante.hlsl", false));
 }
 } // namespace
 
@@ -61,7 +60,10 @@ GrowingPlant::GrowingPlant()
     const Demo::PlantGroups groups = growth.Group(segments);
     for (int depth = 0; depth < Demo::kPlantDepths; ++depth)
         if (!groups[depth].empty())
-            nodes.Add(BuildNode(kModels[depth], groups[depth]));
+        {
+            scenes.push_back(BuildScene(kModels[depth], groups[depth]));
+            nodes.Add(scenes.back()->nodes[0]);
+        }
     envMap = g_proxy->GetTexture2D("Data/env.jpg", true, false);
     dispMap = g_proxy->GetTexture2D("Data/disp.jpg", true, false);
 }

@@ -9,6 +9,9 @@
 
 #include <Vesk/Array.h>
 
+#include <memory>
+#include <vector>
+
 namespace DX10Wrapper
 {
 class Texture2D;
@@ -22,6 +25,7 @@ public:
     void Draw();
 
     Vesk::Array<DX10Wrapper::DrawableScene::Node> nodes;
+    std::vector<std::unique_ptr<DX10Wrapper::DrawableScene>> scenes; // what the nodes draw with
     DX10Wrapper::Texture2D* envMap;
     DX10Wrapper::Texture2D* dispMap;
 };

@@ -18,6 +18,8 @@
 #include <Vesk/Stream.h>
 #include <sync/SyncValue.h>
 
+#include <memory>
+
 namespace
 {
 // The bell's shader squeezes its rim, lifts its top and sways its arms by a few units; the
@@ -27,8 +29,8 @@ constexpr float kThreadWidthMargin = 15;
 
 DX10Wrapper::DrawableScene* LoadBell(const char* programFile, BOOL depthTest)
 {
-    auto* bell = new DX10Wrapper::DrawableScene(g_device, g_proxy->GetScene("Data/jelly/jelly.psg"),
-                                                g_proxy->GetProgram(programFile, false));
+    auto bell = std::make_unique<DX10Wrapper::DrawableScene>(
+        g_device, g_proxy->GetScene("Data/jelly/jelly.psg"), g_proxy->GetProgram(programFile, false));
     if (bell->nodes.Count() == 0)
         throw Vesk::Exception("Data/jelly/jelly.psg has no node to draw");
     RenderState& state = bell->nodes[0].drawable->renderState;
@@ -36,7 +38,7 @@ DX10Wrapper::DrawableScene* LoadBell(const char* programFile, BOOL depthTest)
     state.depthStencilDesc.DepthWriteMask = D3D10_DEPTH_WRITE_MASK_ALL;
     state.depthStencilDesc.DepthFunc = D3D10_COMPARISON_LESS;
     state.SetAdditiveBlending();
-    return bell;
+    return bell.release();
 }
 
 // What every pass of a jellyfish shares: the camera and the light.
@@ -67,6 +69,14 @@ JellyFish::JellyFish(int)
 
     bodyEnvMap = g_proxy->GetTexture2D("Data/env2.jpg", true, false);
     threadEnvMap = g_proxy->GetTexture2D("Data/env2.jpg", true, false);
+}
+
+// The textures and programs belong to the proxy's caches.
+JellyFish::~JellyFish()
+{
+    delete body;
+    delete body2;
+    delete threadDrawable;
 }
 
 void JellyFish::LoadThreads()

@@ -29,6 +29,7 @@ public:
 
     // The argument has no effect; the director passes 0.
     explicit JellyFish(int unused);
+    ~JellyFish();
     JellyFish(const JellyFish&) = delete;
     JellyFish& operator=(const JellyFish&) = delete;
 

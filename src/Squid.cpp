@@ -61,6 +61,19 @@ Squid::Squid()
     CreateTransformTable(transformTextures, transformViews);
 }
 
+// The textures of the model and the program belong to the proxy's caches.
+Squid::~Squid()
+{
+    for (int k = 0; k < 4; ++k)
+    {
+        if (transformViews[k])
+            transformViews[k]->Release();
+        if (transformTextures[k])
+            transformTextures[k]->Release();
+    }
+    delete scene;
+}
+
 // Written straight into the mapped textures: one map and one unmap each, no copy.
 void Squid::FillTransforms()
 {

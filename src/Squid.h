@@ -16,12 +16,15 @@ class Squid
 {
 public:
     Squid();
+    ~Squid();
+    Squid(const Squid&) = delete;
+    Squid& operator=(const Squid&) = delete;
     void Draw();
 
     DX10Wrapper::DrawableScene* scene;
     DX10Wrapper::Texture2D* envMap;
-    ID3D10Texture1D* transformTextures[4];
-    ID3D10ShaderResourceView* transformViews[4];
+    ID3D10Texture1D* transformTextures[4] = {};
+    ID3D10ShaderResourceView* transformViews[4] = {};
     DX10Wrapper::Texture2D* normalMap;
 
 private:

@@ -34,24 +34,24 @@ Program::Program(GraphicsDevice* graphics, const Vesk::String& fileName, bool ha
         if (hasGeometryShader)
             geometryCode = Compile(fileName, source, "gsMain", "gs_4_0", " Geometry shader compile error: ");
         pixelCode = Compile(fileName, source, "psMain", "ps_4_0", " Pixel shader compile error: ");
+
+        CheckShaderCreated(device->CreateVertexShader(vertexCode->GetBufferPointer(),
+                                                      vertexCode->GetBufferSize(), &vertexShader),
+                           fileName, "vsMain");
+        if (hasGeometryShader)
+            CheckShaderCreated(device->CreateGeometryShader(geometryCode->GetBufferPointer(),
+                                                            geometryCode->GetBufferSize(), &geometryShader),
+                               fileName, "gsMain");
+        CheckShaderCreated(device->CreatePixelShader(pixelCode->GetBufferPointer(),
+                                                     pixelCode->GetBufferSize(), &pixelShader),
+                           fileName, "psMain");
     }
     catch (...)
     {
-        // No destructor runs for a constructor that throws: the stages compiled before it go here.
+        // No destructor runs for a constructor that throws: what was compiled or created before goes here.
         ReleaseAll();
         throw;
     }
-
-    CheckShaderCreated(device->CreateVertexShader(vertexCode->GetBufferPointer(), vertexCode->GetBufferSize(),
-                                                  &vertexShader),
-                       fileName, "vsMain");
-    if (hasGeometryShader)
-        CheckShaderCreated(device->CreateGeometryShader(geometryCode->GetBufferPointer(),
-                                                        geometryCode->GetBufferSize(), &geometryShader),
-                           fileName, "gsMain");
-    CheckShaderCreated(
-        device->CreatePixelShader(pixelCode->GetBufferPointer(), pixelCode->GetBufferSize(), &pixelShader),
-        fileName, "psMain");
 }
 
 Program::~Program()

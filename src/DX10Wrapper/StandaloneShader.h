@@ -37,9 +37,20 @@ protected:
         : ShaderConstantBuffers(device, nullptr), d3dDevice(device->GetDevice())
     {
         code = CompileStandaloneShader(fileName, entryPoint, profile);
-        CheckShaderCreated((d3dDevice->*create)(code->GetBufferPointer(), code->GetBufferSize(), &shader),
-                           fileName, entryPoint);
-        Reflect(device, code);
+        try
+        {
+            CheckShaderCreated((d3dDevice->*create)(code->GetBufferPointer(), code->GetBufferSize(), &shader),
+                               fileName, entryPoint);
+            Reflect(device, code);
+        }
+        catch (...)
+        {
+            // No destructor runs for a constructor that throws.
+            if (shader)
+                shader->Release();
+            code->Release();
+            throw;
+        }
     }
 };
 

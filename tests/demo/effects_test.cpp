@@ -34,6 +34,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <unistd.h>
 #include <vector>
 
@@ -159,7 +160,8 @@ void LookAt(const JellyFish& jelly)
 
 TEST_F(Effects, JellyfishGlowsWhereItSwimsAndEachBellKeepsItsOwnTime)
 {
-    JellyFish* jellies[3] = {new JellyFish(0), new JellyFish(0), new JellyFish(0)};
+    std::unique_ptr<JellyFish> jellies[3] = {std::make_unique<JellyFish>(0), std::make_unique<JellyFish>(0),
+                                             std::make_unique<JellyFish>(0)};
     g_time = 12.5;
     g_frameDelta = 1.0f / 30;
     LookAt(*jellies[0]);
@@ -173,7 +175,7 @@ TEST_F(Effects, JellyfishGlowsWhereItSwimsAndEachBellKeepsItsOwnTime)
         std::count_if(after.begin(), after.end(), [](const Color& c) { return c.Brightness() == 0; });
     EXPECT_GT(clear, kSize * kSize / 2) << "most of the water around it stays clear";
 
-    for (JellyFish* jelly : jellies)
+    for (const std::unique_ptr<JellyFish>& jelly : jellies)
     {
         LookAt(*jelly);
         jelly->Draw();
@@ -208,7 +210,7 @@ TEST_F(Effects, PostProcessingFillsOnlyTheLetterbox)
 // the water around it; straight up it is no darker.
 TEST_F(Effects, TheDomeStraightDownIsDarkestAndStraightUpBrightest)
 {
-    SkyDome* dome = new SkyDome();
+    Vesk::Managed<SkyDome> dome(new SkyDome());
     g_time = 0;
     for (float pitch : {90.0f, 270.0f}) // up and down (a negative pitch counts twice)
     {
@@ -387,7 +389,8 @@ TEST_F(Effects, ASquidVertexLandsWhereItsSegmentMatrixPutsIt)
 
     Squid squid;
     Drawable& pass = *squid.scene->nodes[0].drawable;
-    pass.mesh = SegmentMarker(float(segment));
+    const std::unique_ptr<DX10Wrapper::Mesh> marker(SegmentMarker(float(segment)));
+    pass.mesh = marker.get();
     squid.Draw();
     edgeFilter->Compose();
 

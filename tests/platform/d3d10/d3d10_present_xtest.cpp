@@ -3,7 +3,9 @@
 #include "d3d10/d3d10.h"
 
 #include <SDL2/SDL.h>
+#include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <link.h>
 
 #include <array>
 #include <cstdint>
@@ -30,6 +32,22 @@ std::vector<std::uint8_t> GrabScreen(int width, int height)
     return bytes;
 }
 
+// Closing the X display unloads Mesa's DRI driver, and with it the globals that still point at what
+// the driver allocated: LeakSanitizer, scanning at exit, would count those blocks as leaks of a
+// module it can no longer name. Pinning the loaded driver keeps them reachable.
+void KeepGlDriverLoaded()
+{
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void*)
+        {
+            const std::string name = info->dlpi_name ? info->dlpi_name : "";
+            if (name.find("/dri/") != std::string::npos)
+                dlopen(name.c_str(), RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
+}
+
 TEST(PresentTest, WindowShowsTheBufferUpright)
 {
     ASSERT_EQ(0, SDL_Init(SDL_INIT_VIDEO)) << SDL_GetError();
@@ -52,6 +70,7 @@ TEST(PresentTest, WindowShowsTheBufferUpright)
     ID3D10Device* device = nullptr;
     ASSERT_EQ(S_OK, D3D10CreateDeviceAndSwapChain(nullptr, D3D10_DRIVER_TYPE_HARDWARE, nullptr, 0,
                                                   D3D10_SDK_VERSION, &desc, &swapChain, &device));
+    KeepGlDriverLoaded();
     // The outputs are SDL's displays once its video subsystem runs.
     IDXGIFactory* factory = nullptr;
     IDXGIAdapter* adapter = nullptr;
