@@ -3,6 +3,7 @@
 #include "EdgeFilter.h"
 #include "LitCamera.h"
 #include "PlantGrowth.h"
+#include "SceneNodes.h"
 #include "SharedStates.h"
 #include "Tracks.h"
 #include "System/Globals.h"
@@ -40,7 +41,7 @@ void ReportSegmentCount(int count)
 
 std::unique_ptr<DX10Wrapper::DrawableScene> BuildScene(const char* model, const std::vector<Demo::Key>& keys)
 {
-    DX10Wrapper::Scene* scene = g_proxy->GetScene(model);
+    DX10Wrapper::Scene* scene = SceneWithNodes(model, 1);
     DX10Wrapper::Mesh* mesh = scene->nodes[0].mesh;
     for (int row = 0; row < 4; ++row)
         mesh->AddInstanceElement("Transform", row, DXGI_FORMAT_R32G32B32A32_FLOAT, kInstanceSlot, 16 * row,

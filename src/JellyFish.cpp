@@ -2,6 +2,7 @@
 
 #include "EdgeFilter.h"
 #include "LitCamera.h"
+#include "SceneNodes.h"
 #include "SharedStates.h"
 #include "System/Globals.h"
 #include "ThreadMesh.h"
@@ -30,9 +31,7 @@ constexpr float kThreadWidthMargin = 15;
 DX10Wrapper::DrawableScene* LoadBell(const char* programFile, BOOL depthTest)
 {
     auto bell = std::make_unique<DX10Wrapper::DrawableScene>(
-        g_device, g_proxy->GetScene("Data/jelly/jelly.psg"), g_proxy->GetProgram(programFile, false));
-    if (bell->nodes.Count() == 0)
-        throw Vesk::Exception("Data/jelly/jelly.psg has no node to draw");
+        g_device, SceneWithNodes("Data/jelly/jelly.psg", 1), g_proxy->GetProgram(programFile, false));
     RenderState& state = bell->nodes[0].drawable->renderState;
     state.depthStencilDesc.DepthEnable = depthTest;
     state.depthStencilDesc.DepthWriteMask = D3D10_DEPTH_WRITE_MASK_ALL;

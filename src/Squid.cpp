@@ -2,6 +2,7 @@
 
 #include "EdgeFilter.h"
 #include "LitCamera.h"
+#include "SceneNodes.h"
 #include "SharedStates.h"
 #include "SquidSegments.h"
 #include "System/Globals.h"
@@ -48,7 +49,7 @@ void CreateTransformTable(ID3D10Texture1D* textures[4], ID3D10ShaderResourceView
 Squid::Squid()
 {
     DX10Wrapper::Program* program = g_proxy->GetProgram("Data/squid/squid.hlsl", false);
-    scene = new DX10Wrapper::DrawableScene(g_device, g_proxy->GetScene("Data/squid/squid.psg"), program);
+    scene = new DX10Wrapper::DrawableScene(g_device, SceneWithNodes("Data/squid/squid.psg", 1), program);
     normalMap = g_proxy->GetTexture2D("Data/squid/normalmapl.jpg", true, false);
     envMap = g_proxy->GetTexture2D("Data/env.jpg", true, false);
 
