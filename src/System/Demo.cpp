@@ -1,7 +1,7 @@
 #include "System/Demo.h"
 
-#include "Director.h"
-#include "Tracks.h"
+#include "director/Director.h"
+#include "director/Tracks.h"
 #include "System/BassTimer.h"
 #include "System/BenchmarkReport.h"
 #include "System/DemoSettings.h"

@@ -1,6 +1,6 @@
 #include "System/Options.h"
 
-#include "Timeline.h"
+#include "director/Timeline.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,6 +1,6 @@
 // Fuzz target: camera paths ("Data/camera.sync") from arbitrary bytes, read by the camera tracker
 // from a stream and evaluated before, across and beyond their rows. A broken path only warns.
-#include "CameraTracker.h"
+#include "effects/camera/CameraTracker.h"
 
 #include <Vesk/BufferStream.h>
 

@@ -2,7 +2,7 @@
 // checked for values that keep the picture visible; and the compilers' handling of their sources.
 #include "built_media.h"
 
-#include "Tracks.h"
+#include "director/Tracks.h"
 #include "tracks/Choreography.h"
 
 #include <sync/Track.h>

@@ -5,7 +5,7 @@
 // the old version; the reason is printed on standard error and kept for the title line.
 #pragma once
 
-#include "CameraTracker.h"
+#include "effects/camera/CameraTracker.h"
 #include "System/preview/ContentFileSystem.h"
 #include "os/FolderWatch.h"
 

@@ -1,7 +1,7 @@
 #include "System/preview/PreviewControls.h"
 
-#include "Timeline.h"
-#include "TimelineSections.h"
+#include "director/Timeline.h"
+#include "director/TimelineSections.h"
 
 #include <algorithm>
 #include <cmath>

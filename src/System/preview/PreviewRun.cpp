@@ -1,6 +1,6 @@
 #include "System/preview/PreviewRun.h"
 
-#include "Director.h"
+#include "director/Director.h"
 #include "System/BassTimer.h"
 #include "System/DemoSettings.h"
 #include "System/Globals.h"
@@ -8,8 +8,8 @@
 #include "System/preview/ContentReload.h"
 #include "System/preview/PreviewControls.h"
 #include "System/preview/SoundtrackRender.h"
-#include "Timeline.h"
-#include "TimelineSections.h"
+#include "director/Timeline.h"
+#include "director/TimelineSections.h"
 
 #include "DX10Wrapper/GraphicsDevice.h"
 #include "DX10Wrapper/Proxy.h"

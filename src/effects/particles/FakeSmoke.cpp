@@ -1,0 +1,296 @@
+#include "effects/particles/FakeSmoke.h"
+
+#include "director/SharedStates.h"
+#include "System/Globals.h"
+#include "effects/particles/VelocityField.h"
+
+#include "DX10Wrapper/Drawable.h"
+#include "DX10Wrapper/GeometryShader.h"
+#include "DX10Wrapper/GraphicsDevice.h"
+#include "DX10Wrapper/Proxy.h"
+#include "DX10Wrapper/RenderTarget3D.h"
+#include "DX10Wrapper/Texture2D.h"
+#include "DX10Wrapper/VertexBuffer.h"
+#include "DX10Wrapper/VertexShader.h"
+
+#include <Vesk/Camera.h>
+#include <Vesk/Exception.h>
+#include <Vesk/SharedRandom.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace Demo
+{
+namespace
+{
+constexpr const char* kShaderFile = "Data/FakeSmoke.hlsl";
+constexpr int32_t kRandomSeed = 77;
+constexpr float kWorldLift = 100; // the whole cloud is drawn this far up
+// A scrolling picture is reborn a little further on every frame while each particle holds its
+// place for a second or more: standing still, the text would smear along the scroll. So held
+// particles travel at the scroll's speed while scrolled emissions keep coming.
+constexpr double kScrollGap = 0.25; // seconds between scrolled emissions that still make a scroll
+// Points one pixel wide at 360 lines, and as much wider as the picture is taller, so that the
+// clouds look as dense on every screen.
+constexpr float kLinesPerPointPixel = 360;
+
+const char* const kNamedPictures[] = {
+    "Data/deepwell.png",      "Data/lumenfold.png",        "Data/creds/code.png",
+    "Data/creds/kestrel.png", "Data/creds/heron.png",      "Data/creds/music.png",
+    "Data/creds/plover.png",  "Data/creds/3dgraphics.png", "Data/creds/osprey.png",
+};
+constexpr int kFirstGreeting = 9;
+constexpr int kScroller = 32;
+
+const D3D10_SO_DECLARATION_ENTRY kParticleStream[] = {
+    {"POSITION", 0, 0, 3, 0},
+    {"VELOCITY", 0, 0, 3, 0},
+    {"AGE", 0, 0, 1, 0},
+};
+
+// Stream output straight from the vertex stage: the update is one point in, one point out, and
+// Direct3D lets a stream-output shader be made from vertex code. A pass-through geometry stage
+// would give the same particles at two thirds more cost per step on a software rasterizer.
+ID3D10GeometryShader* StreamOutputShader(DX10Wrapper::VertexShader& shader)
+{
+    ID3D10GeometryShader* streamed = nullptr;
+    ID3D10Blob* code = shader.GetCode();
+    if (FAILED(shader.GetDevice()->CreateGeometryShaderWithStreamOutput(
+            code->GetBufferPointer(), code->GetBufferSize(), kParticleStream, 3, sizeof(Particle),
+            &streamed)))
+        throw Vesk::Exception("!");
+    return streamed;
+}
+
+Vesk::Matrix4t<float> ModelMatrix(const std::array<float, 3>& position, const std::array<float, 4>& axisAngle,
+                                  const std::array<float, 3>& scale)
+{
+    using M = Vesk::Matrix4t<float>;
+    return M::Translation(position[0], position[1], position[2]) *
+           M::Rotation(axisAngle[0], axisAngle[1], axisAngle[2], axisAngle[3]) *
+           M::Scaling(scale[0], scale[1], scale[2]);
+}
+
+template <class T> void Release(T*& object)
+{
+    if (object)
+        object->Release();
+    object = nullptr;
+}
+} // namespace
+
+std::string FakeSmoke::PicturePath(int index)
+{
+    if (index < kFirstGreeting)
+        return kNamedPictures[index];
+    if (index < kScroller)
+        return "Data/greets/" + std::to_string(index - kFirstGreeting) + ".png";
+    return "Data/scroller.png";
+}
+
+FakeSmoke::FakeSmoke(int ringSize)
+{
+    // Drawn as small points without a geometry stage: on a software rasterizer points cost a
+    // fraction of sprite quads, and the glow of post-processing softens them.
+    renderPass = new DX10Wrapper::Drawable(kShaderFile, false);
+    velocityField.Reset(new Vesk::Volume(kVelocityFieldSize, kVelocityFieldSize, kVelocityFieldSize));
+    fieldSeed = kVelocityFieldSeed;
+
+    updateVS = new DX10Wrapper::VertexShader(g_device, kShaderFile, "vsUpdateParticle");
+    updateGS = new DX10Wrapper::GeometryShader(g_device, kShaderFile, "gsUpdateParticle");
+    sortVS = new DX10Wrapper::VertexShader(g_device, kShaderFile, "vsSortParticle");
+    sortGS = new DX10Wrapper::GeometryShader(g_device, kShaderFile, "gsSortParticle");
+
+    ID3D10Device* d3d = g_device->GetDevice();
+    velocityVolume = new DX10Wrapper::RenderTarget3D(d3d, DXGI_FORMAT_R32G32B32A32_FLOAT, kVelocityFieldSize,
+                                                     kVelocityFieldSize, kVelocityFieldSize, false);
+    randomState = kRandomSeed;
+    BuildVelocityField(*velocityField, fieldSeed);
+    d3d->UpdateSubresource(velocityVolume->texture, 0, nullptr, velocityField->cells, velocityField->rowPitch,
+                           velocityField->slicePitch);
+
+    bubble = g_proxy->GetTexture2D("Data/bubble.png", true, false);
+
+    RenderState& state = renderPass->renderState;
+    state.SetAdditiveBlending();
+    state.depthStencilDesc.DepthEnable = TRUE;
+    state.depthStencilDesc.DepthFunc = D3D10_COMPARISON_LESS;
+    state.depthStencilDesc.DepthWriteMask = D3D10_DEPTH_WRITE_MASK_ZERO;
+    state.Finalize();
+
+    DX10Wrapper::Mesh& mesh = *renderPass->mesh;
+    mesh.AddVertexElement("POSITION", 0, DXGI_FORMAT_R32G32B32_FLOAT, 0, 0);
+    mesh.AddVertexElement("VELOCITY", 0, DXGI_FORMAT_R32G32B32_FLOAT, 0, 12);
+    mesh.AddVertexElement("AGE", 0, DXGI_FORMAT_R32_FLOAT, 0, 24);
+
+    updateStreamGS = StreamOutputShader(*updateVS);
+    sortStreamGS = StreamOutputShader(*sortVS);
+
+    mesh.topology = D3D10_PRIMITIVE_TOPOLOGY_POINTLIST;
+    staging = std::make_unique<ParticleRing>(g_time, ringSize);
+    const int count = staging->Size();
+    spareBuffer = new DX10Wrapper::VertexBuffer(g_device, staging->Data(), sizeof(Particle), count,
+                                                D3D10_BIND_STREAM_OUTPUT);
+    currentBuffer = new DX10Wrapper::VertexBuffer(g_device, staging->Data(), sizeof(Particle), count,
+                                                  D3D10_BIND_STREAM_OUTPUT);
+    mesh.ReplaceVertexBuffer(0, currentBuffer);
+
+    for (int i = 0; i < kPictureCount; ++i)
+        pictures.push_back(g_proxy->GetBitmap(PicturePath(i).c_str()));
+    simClock = 0;
+}
+
+FakeSmoke::~FakeSmoke()
+{
+    Release(updateStreamGS);
+    Release(sortStreamGS);
+    delete renderPass;
+    delete updateVS;
+    delete updateGS;
+    delete sortVS;
+    delete sortGS;
+    delete velocityVolume;
+    delete currentBuffer;
+    delete spareBuffer;
+}
+
+void FakeSmoke::EmitImage(float delay, int picture, double rate, const std::array<float, 3>& position,
+                          const std::array<float, 4>& axisAngle, const std::array<float, 3>& scale)
+{
+    PictureEmission emission;
+    emission.delay = delay;
+    emission.rate = rate;
+    emission.model = ModelMatrix(position, axisAngle, scale);
+    Emit(picture, emission);
+}
+
+void FakeSmoke::EmitScrolled(float delay, int picture, double rate, const std::array<float, 3>& position,
+                             const std::array<float, 4>& axisAngle, const std::array<float, 3>& scale,
+                             float offset)
+{
+    PictureEmission emission;
+    emission.delay = delay;
+    emission.rate = rate;
+    emission.model = ModelMatrix(position, axisAngle, scale);
+    emission.scrolled = true;
+    emission.offset = offset;
+    Emit(picture, emission);
+    FollowScroll(emission.model, offset);
+}
+
+// The world velocity of one picture pixel of scroll per second is the model's y axis.
+void FakeSmoke::FollowScroll(const Vesk::Matrix4t<float>& model, float offset)
+{
+    const double elapsed = g_time - lastScrolled;
+    const bool following = elapsed > 0 && elapsed < kScrollGap;
+    const float pixelsPerSecond = following ? float((offset - lastOffset) / elapsed) : 0.0f;
+    for (int axis = 0; axis < 3; ++axis)
+        heldDrift[std::size_t(axis)] = model.m[4 + axis] * pixelsPerSecond;
+    lastScrolled = g_time;
+    lastOffset = offset;
+}
+
+void FakeSmoke::Emit(int picture, const PictureEmission& emission)
+{
+    staging->Emit(*pictures[std::size_t(picture)], emission, g_frameDelta, g_time,
+                  [this](int firstByte, int endByte) { Upload(firstByte, endByte); });
+}
+
+// Both buffers get the new particles, so whichever is drawn next has them.
+void FakeSmoke::Upload(int firstByte, int endByte)
+{
+    const D3D10_BOX box{UINT(firstByte), 0, 0, UINT(endByte), 1, 1};
+    const auto* bytes = reinterpret_cast<const unsigned char*>(staging->Data()) + firstByte;
+    ID3D10Device* d3d = g_device->GetDevice();
+    d3d->UpdateSubresource(currentBuffer->buffer, 0, &box, bytes, 0, 0);
+    d3d->UpdateSubresource(spareBuffer->buffer, 0, &box, bytes, 0, 0);
+}
+
+void FakeSmoke::Draw(float glow)
+{
+    Simulate();
+    DrawSprites(glow);
+}
+
+// The steps of a frame share one pass over the ring: reading and writing 100000 particles costs a
+// software rasterizer more than the arithmetic of a step, and a frame at 30 fps needs three or four.
+void FakeSmoke::Simulate()
+{
+    while (g_time > simClock)
+    {
+        int steps = 0;
+        for (; steps < kStepsPerPass && g_time > simClock; ++steps)
+        {
+            stepTimes[std::size_t(steps)] = float(simClock);
+            FillRandomTable(steps);
+            simClock += kStep;
+        }
+        Pass(steps);
+    }
+}
+
+void FakeSmoke::FillRandomTable(int step)
+{
+    float* table = randomTable.data() + std::size_t(step) * kRandomPerStep;
+    for (int i = 0; i < kRandomPerStep; ++i)
+    {
+        randomState = Vesk::SharedRandom::Step(randomState);
+        table[i] = Vesk::SharedRandom::UnitOf(Vesk::SharedRandom::ValueOf(randomState));
+    }
+}
+
+void FakeSmoke::Pass(int steps)
+{
+    ID3D10Device* d3d = g_device->GetDevice();
+    d3d->OMSetDepthStencilState(noDepthState, 0);
+    const UINT start = 0;
+    d3d->SOSetTargets(1, &spareBuffer->buffer, &start);
+
+    updateVS->Bind();
+    d3d->GSSetShader(updateStreamGS);
+    d3d->PSSetShader(nullptr);
+    DX10Wrapper::Mesh& mesh = *renderPass->mesh;
+    mesh.Bind(updateVS);
+
+    DX10Wrapper::ShaderConstantBuffers& constants = *updateVS;
+    constants.SetValue("Random", steps * kRandomPerStep, randomTable.data());
+    constants.SetValue("StepTimes", steps, stepTimes.data());
+    const float stepCount = float(steps);
+    constants.SetValue("Steps", 1, &stepCount);
+    // Without scrolled emissions held particles stand still.
+    const std::array<float, 3> still{};
+    constants.SetValue("HeldDrift", 3, g_time - lastScrolled < kScrollGap ? heldDrift.data() : still.data());
+    constants.SetResource("Velocity", velocityVolume->view);
+    constants.SetSampler("PointClamp", linearWrapSampler);
+    constants.Bind(0);
+
+    // Slots never written are parked where they started in both buffers: no need to move them.
+    d3d->Draw(UINT(staging->Written()), 0);
+
+    constants.Unbind(0);
+    d3d->SOSetTargets(0, nullptr, nullptr);
+    mesh.Unbind();
+    std::swap(currentBuffer, spareBuffer);
+    mesh.ReplaceVertexBuffer(0, currentBuffer);
+}
+
+void FakeSmoke::DrawSprites(float glow)
+{
+    DX10Wrapper::Drawable& pass = *renderPass;
+    const auto world = Vesk::Matrix4t<float>::Translation(0, 0, kWorldLift);
+    const auto view = Vesk::sharedCamera.View();
+    const auto projection = Vesk::sharedCamera.Projection();
+    pass.SetFloat("Glow", glow);
+    pass.SetFloat("PointSize", std::max(1.0f, std::round(float(g_renderHeight) / kLinesPerPointPixel)));
+    pass.SetMatrix("World", world.m);
+    pass.SetMatrix("View", view.m);
+    pass.SetMatrix("Projection", projection.m);
+    pass.SetFloat("Time", float(g_time));
+    pass.SetTexture("ParticleTex", bubble->GetResourceView());
+    pass.SetSampler("ParticleSampler", linearWrapSampler);
+    pass.mesh->vertexCount = staging->Written();
+    pass.Draw();
+}
+
+} // namespace Demo
