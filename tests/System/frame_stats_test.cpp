@@ -36,6 +36,7 @@ TEST(FrameStats, StepsGetTheirMedianOverTheFramesThatRanThem)
             steps.emplace_back("particles", 0.010 * i);
         stats.AddSteps(3000, steps);
     }
+    stats.Add(100, 0.040, 10);
     stats.AddSteps(100, {{"weed field", 0.012}});
     const std::string json = stats.Json(640, 360, 1.0);
 
