@@ -5,8 +5,17 @@
 
 #include <Vesk/Exception.h>
 
+#include <mutex>
+
 namespace DX10Wrapper
 {
+
+namespace
+{
+// A program's stages compile on two threads at once (see Program.cpp), and the archive reader is
+// one zip handle: their includes take turns reading it.
+std::mutex archiveReads;
+} // namespace
 
 IncludeHandler::~IncludeHandler()
 {
@@ -20,6 +29,7 @@ HRESULT IncludeHandler::Open(D3D10_INCLUDE_TYPE, LPCSTR fileName, LPCVOID, LPCVO
     Vesk::String* text = nullptr;
     try
     {
+        std::lock_guard<std::mutex> turn(archiveReads);
         text = new Vesk::String(g_includeProxy->ReadTextFile(fileName));
     }
     catch (const Vesk::Exception& e)

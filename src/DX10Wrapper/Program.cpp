@@ -8,6 +8,7 @@
 
 #include <Vesk/Exception.h>
 
+#include <future>
 #include <utility>
 
 namespace DX10Wrapper
@@ -24,16 +25,22 @@ template <class T> void ReleaseIfSet(T* object)
 
 } // namespace
 
+// Start-up compiles every program, and the compiler is CPU work: the pixel stage compiles on a second
+// thread while this one compiles the others. Failures are reported in stage order, as they would be
+// one after the other.
 Program::Program(GraphicsDevice* graphics, const Vesk::String& fileName, bool hasGeometryShader)
     : device(graphics->GetDevice()), hasGeometryShader(hasGeometryShader)
 {
     Vesk::String source = g_includeProxy->ReadTextFile(fileName);
+    std::future<StageCompile> pixel =
+        std::async(std::launch::async, [&source] { return CompileStage(source, "psMain", "ps_4_0"); });
     try
     {
-        vertexCode = Compile(fileName, source, "vsMain", "vs_4_0", " Vertex shader compile error: ");
+        vertexCode = Accept(fileName, CompileStage(source, "vsMain", "vs_4_0"), " Vertex shader compile error: ");
         if (hasGeometryShader)
-            geometryCode = Compile(fileName, source, "gsMain", "gs_4_0", " Geometry shader compile error: ");
-        pixelCode = Compile(fileName, source, "psMain", "ps_4_0", " Pixel shader compile error: ");
+            geometryCode =
+                Accept(fileName, CompileStage(source, "gsMain", "gs_4_0"), " Geometry shader compile error: ");
+        pixelCode = Accept(fileName, pixel.get(), " Pixel shader compile error: ");
 
         CheckShaderCreated(device->CreateVertexShader(vertexCode->GetBufferPointer(),
                                                       vertexCode->GetBufferSize(), &vertexShader),
@@ -48,7 +55,14 @@ Program::Program(GraphicsDevice* graphics, const Vesk::String& fileName, bool ha
     }
     catch (...)
     {
-        // No destructor runs for a constructor that throws: what was compiled or created before goes here.
+        // No destructor runs for a constructor that throws: what was compiled or created before goes here,
+        // and so does the pixel stage when an earlier stage failed before it was taken.
+        if (pixel.valid())
+        {
+            StageCompile unused = pixel.get();
+            ReleaseIfSet(unused.result.code);
+            ReleaseIfSet(unused.result.errors);
+        }
         ReleaseAll();
         throw;
     }
@@ -70,18 +84,16 @@ void Program::ReleaseAll()
     ReleaseIfSet(errors);
 }
 
-ID3D10Blob* Program::Compile(const Vesk::String& fileName, const Vesk::String& source, const char* entryPoint,
-                             const char* profile, const char* stageName)
+// Keeps a stage's messages and included files; throws its failure.
+ID3D10Blob* Program::Accept(const Vesk::String& fileName, StageCompile stage, const char* stageName)
 {
-    IncludeHandler includes;
-    CompileResult result = CompileShader(source, &includes, entryPoint, profile);
     ReleaseIfSet(errors);
-    errors = result.errors;
-    for (const Vesk::String& name : includes.opened)
+    errors = stage.result.errors;
+    for (const Vesk::String& name : stage.opened)
         includedFiles.Add(name);
-    if (!result.code)
-        throw Vesk::Exception(fileName + stageName + CompilerText(errors) + includes.FailureText());
-    return result.code;
+    if (!stage.result.code)
+        throw Vesk::Exception(fileName + stageName + CompilerText(errors) + stage.includeFailure);
+    return stage.result.code;
 }
 
 void Program::ReplaceCode(Program& fresh)

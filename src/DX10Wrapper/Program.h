@@ -13,6 +13,7 @@ namespace DX10Wrapper
 {
 
 class GraphicsDevice;
+struct StageCompile;
 
 class Program
 {
@@ -47,8 +48,8 @@ public:
 
 private:
     void ReleaseAll();
-    ID3D10Blob* Compile(const Vesk::String& fileName, const Vesk::String& source, const char* entryPoint,
-                        const char* profile, const char* stageName);
+    // Keeps a stage's messages and included files; throws its failure.
+    ID3D10Blob* Accept(const Vesk::String& fileName, StageCompile stage, const char* stageName);
 };
 
 } // namespace DX10Wrapper

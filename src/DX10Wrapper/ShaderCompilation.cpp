@@ -1,5 +1,7 @@
 #include "DX10Wrapper/ShaderCompilation.h"
 
+#include "DX10Wrapper/IncludeHandler.h"
+
 namespace DX10Wrapper
 {
 
@@ -10,6 +12,16 @@ CompileResult CompileShader(const Vesk::String& source, ID3D10Include* include, 
     D3D10CompileShader(source.CStr(), static_cast<SIZE_T>(source.Length()), nullptr, nullptr, include,
                        entryPoint, profile, 0, &result.code, &result.errors);
     return result;
+}
+
+StageCompile CompileStage(const Vesk::String& source, const char* entryPoint, const char* profile)
+{
+    IncludeHandler includes;
+    StageCompile stage;
+    stage.result = CompileShader(source, &includes, entryPoint, profile);
+    stage.opened = includes.opened;
+    stage.includeFailure = includes.FailureText();
+    return stage;
 }
 
 Vesk::String CompilerText(ID3D10Blob* errors)

@@ -4,6 +4,7 @@
 
 #include "d3d10/d3d10.h"
 
+#include <Vesk/Array.h>
 #include <Vesk/String.h>
 
 namespace DX10Wrapper
@@ -17,6 +18,16 @@ struct CompileResult
 
 CompileResult CompileShader(const Vesk::String& source, ID3D10Include* include, const char* entryPoint,
                             const char* profile);
+
+// One stage's compile through an IncludeHandler of its own, with what its includes left: it holds
+// nothing shared, so stages of one program can compile on different threads.
+struct StageCompile
+{
+    CompileResult result;
+    Vesk::Array<Vesk::String> opened; // every file the compiler asked for
+    Vesk::String includeFailure;      // "" or why the first failing include was not read
+};
+StageCompile CompileStage(const Vesk::String& source, const char* entryPoint, const char* profile);
 
 // The messages of a compile as text ("" without any).
 Vesk::String CompilerText(ID3D10Blob* errors);
