@@ -118,6 +118,11 @@ std::optional<Pcm> DecodeMp3(const std::vector<unsigned char>& bytes)
     // With a Xing or LAME header this is the exact length; a file that decodes to less was cut short.
     off_t announced = mpg123_length(handle.get());
     Pcm pcm;
+    // Growing the samples as they come copied the whole piece over and over at start-up. A header
+    // can claim anything, so no more is set aside than so many bytes of MP3 could hold.
+    constexpr std::uint64_t kMostFramesPerByte = 32;
+    if (announced > 0)
+        pcm.samples.reserve(std::min(std::uint64_t(announced), kMostFramesPerByte * bytes.size()) * 2);
     if (!DecodeAll(handle.get(), pcm) || pcm.Frames() == 0 || pcm.rate == 0)
         return std::nullopt;
     if (announced > 0 && HasLengthHeader(handle.get()) && pcm.Frames() < std::uint64_t(announced))
