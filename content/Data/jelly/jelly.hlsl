@@ -1,8 +1,10 @@
-// The bell's glow, drawn without depth test and added twice: strongest where the surface turns
-// away from the eye, so the bell reads as a lit, hollow shell, with bands running down it.
+// The bell's glow, drawn without depth test and added: strongest where the surface turns away
+// from the eye, so the bell reads as a lit, hollow shell, with bands running down it. One draw adds
+// the glow twice over (kLayers), the brightness of two layers of it.
 #include "Data/jelly/bell.hlsl"
 
 static const float3 kGlow = float3(0.50, 0.42, 0.95);
+static const float kLayers = 2.0;
 
 BellVaryings vsMain(BellVertex i)
 {
@@ -19,5 +21,5 @@ SceneOutput psMain(BellVaryings i)
     // The arms are thin tubes, nearly all rim: they glow less than the bell.
     float strength = lerp(1.0, 0.3, saturate(i.arm * 3.0));
     float3 glow = kGlow * (0.18 * rim + 0.03 * bands) * strength * (0.5 + env) * (1.0 + 0.6 * i.pulse);
-    return BellOutput(glow * (1.0 - Fog(i.depth)), i.depth);
+    return BellOutput(glow * (kLayers * (1.0 - Fog(i.depth))), i.depth);
 }
