@@ -147,7 +147,9 @@ TEST_F(SeaEffects, CullingLeavesThePictureAsItWas)
         const auto compare = [&](const char* what, auto culled, DX10Wrapper::Mesh* mesh, const auto& all, auto drawAll)
         {
             ClearScene();
+            mesh->instanceCount = all.Count();
             culled();
+            EXPECT_LT(mesh->instanceCount, all.Count()) << what << ": some lie outside the view";
             const std::vector<std::uint32_t> shown = Colors();
             ClearScene();
             mesh->SetInstanceBuffer(1, all.data, int(sizeof(all[0])), all.Count());
