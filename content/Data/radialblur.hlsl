@@ -1,11 +1,14 @@
 // One pass of light shafts: each pixel gathers the picture along the line towards Center, fading
 // with distance. Range sets how far each pass reaches; repeated passes lengthen the shafts.
+// The first pass reads the scene itself (SceneSource = 1), upright where the later passes read
+// their upside-down intermediate: a bright-pass copy of the scene would cost a whole pass more.
 #include "Data/fullscreen.hlsl"
 
 cbuffer Shafts
 {
     float2 Center;
     float Range;
+    float SceneSource;
 };
 
 Texture2D Tex;
@@ -22,9 +25,16 @@ float Inside(float2 uv)
     return saturate(min(margin.x, margin.y) / kBorderFade);
 }
 
+// The source at a point of this pass's picture, never below zero.
+float3 Fetch(float2 uv)
+{
+    float2 at = SceneSource > 0.5 ? Upright(uv) : uv;
+    return max(Tex.SampleLevel(S, at, 0).rgb, 0.0);
+}
+
 float4 psMain(ScreenOut i) : SV_Target
 {
-    // Reads in the same orientation it writes, so Center stays valid for every pass.
+    // Works in the orientation it writes, so Center stays valid for every pass.
     float2 uv = Upright(i.uv);
     // A centre far outside (or behind) the view streams the shafts in from its direction, as one
     // half a picture beyond the edge does: every tap then moves smoothly with the pixel.
@@ -34,7 +44,7 @@ float4 psMain(ScreenOut i) : SV_Target
     // The pixel itself always counts. Taps that leave the picture count for nothing: the clamping
     // sampler would read the edge row for them, and a centre far outside the view would smear one
     // bright edge pixel across the whole frame as a streak.
-    float3 sum = Tex.SampleLevel(S, uv, 0).rgb;
+    float3 sum = Fetch(uv);
     float weight = 1.0;
     float total = 1.0;
     for (int k = 1; k < kTaps; ++k)
@@ -42,7 +52,7 @@ float4 psMain(ScreenOut i) : SV_Target
         weight *= 0.82;
         float2 tap = uv + toCenter * k;
         float w = weight * Inside(tap);
-        sum += Tex.SampleLevel(S, tap, 0).rgb * w;
+        sum += Fetch(tap) * w;
         total += w;
     }
     return float4(sum / total, 1.0);

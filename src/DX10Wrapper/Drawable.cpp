@@ -4,6 +4,8 @@
 #include "DX10Wrapper/Program.h"
 #include "DX10Wrapper/Proxy.h"
 
+#include <cstring>
+
 namespace DX10Wrapper
 {
 
@@ -103,6 +105,60 @@ void Drawable::SetSampler(const Vesk::String& name, ID3D10SamplerState* sampler)
     ForEachStage([&](ShaderConstantBuffers* stage, int) { stage->SetSampler(name, sampler); });
 }
 
+const Drawable::NamedSlots& Drawable::Slots(const char* name)
+{
+    if (program->generation != programGeneration)
+        ReflectReplacedProgram();
+    const auto known = slotIndex.find(name);
+    if (known != slotIndex.end() && std::strcmp(namedSlots[known->second].name.CStr(), name) == 0)
+        return namedSlots[known->second];
+    NamedSlots found{Vesk::String(name), {}};
+    ForEachStage([&](ShaderConstantBuffers* stage, int number) { found.stages[number] = stage->Find(found.name); });
+    if (known != slotIndex.end())
+        return namedSlots[known->second] = found;
+    slotIndex.emplace(name, namedSlots.size());
+    namedSlots.push_back(found);
+    return namedSlots.back();
+}
+
+void Drawable::SetFloats(const char* name, int count, const float* values)
+{
+    const NamedSlots& named = Slots(name);
+    ForEachStage([&](ShaderConstantBuffers* stage, int number) { stage->SetValue(named.stages[number], count, values); });
+}
+
+void Drawable::SetFloat(const char* name, float value)
+{
+    SetFloats(name, 1, &value);
+}
+
+void Drawable::SetVector2(const char* name, const float* v)
+{
+    SetFloats(name, 2, v);
+}
+
+void Drawable::SetVector3(const char* name, const float* v)
+{
+    SetFloats(name, 3, v);
+}
+
+void Drawable::SetMatrix(const char* name, const float* m)
+{
+    SetFloats(name, 16, m);
+}
+
+void Drawable::SetTexture(const char* name, ID3D10ShaderResourceView* view)
+{
+    const NamedSlots& named = Slots(name);
+    ForEachStage([&](ShaderConstantBuffers* stage, int number) { stage->SetResource(named.stages[number], view); });
+}
+
+void Drawable::SetSampler(const char* name, ID3D10SamplerState* sampler)
+{
+    const NamedSlots& named = Slots(name);
+    ForEachStage([&](ShaderConstantBuffers* stage, int number) { stage->SetSampler(named.stages[number], sampler); });
+}
+
 // The program's code was replaced (a shader edited while the demo runs): each stage is reflected
 // again and keeps the values, textures and samplers set on it before.
 void Drawable::ReflectReplacedProgram()
@@ -120,6 +176,9 @@ void Drawable::ReflectReplacedProgram()
     reflect(geometryConstants, program->geometryCode);
     reflect(pixelConstants, program->pixelCode);
     programGeneration = program->generation;
+    // The slots pointed into the stages just replaced.
+    slotIndex.clear();
+    namedSlots.clear();
 }
 
 void Drawable::Bind(Mesh* m)

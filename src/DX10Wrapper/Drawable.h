@@ -8,6 +8,9 @@
 #include "DX10Wrapper/RenderState.h"
 #include "DX10Wrapper/ShaderConstantBuffers.h"
 
+#include <unordered_map>
+#include <vector>
+
 namespace DX10Wrapper
 {
 
@@ -46,6 +49,16 @@ public:
     void SetTexture(const Vesk::String& name, ID3D10ShaderResourceView* view);
     void SetSampler(const Vesk::String& name, ID3D10SamplerState* sampler);
 
+    // The same by a name's text as effects write it, a literal set every frame: each stage looks the
+    // name up once, at its first set, and later sets go straight to the value (no String is made).
+    void SetFloats(const char* name, int count, const float* values);
+    void SetFloat(const char* name, float value);
+    void SetVector2(const char* name, const float* v);
+    void SetVector3(const char* name, const float* v);
+    void SetMatrix(const char* name, const float* m);
+    void SetTexture(const char* name, ID3D10ShaderResourceView* view);
+    void SetSampler(const char* name, ID3D10SamplerState* sampler);
+
     // Null draws the drawable's own mesh.
     void Draw(Mesh* mesh = nullptr);
     void DrawInstanced(Mesh* mesh = nullptr);
@@ -57,8 +70,19 @@ private:
     void FillScreenRectangle(const float rect[4]);
     void ReflectReplacedProgram();
 
+    // A name's slot on each stage (by stage number), kept with a copy of the text so that an address
+    // that later holds another name is noticed.
+    struct NamedSlots
+    {
+        Vesk::String name;
+        ShaderConstantBuffers::Slot stages[3];
+    };
+    const NamedSlots& Slots(const char* name);
+
     bool ownsMesh = false;
     unsigned programGeneration = 0; // of the code the stages were reflected from
+    std::unordered_map<const char*, std::size_t> slotIndex; // by the address of the name's text, into namedSlots
+    std::vector<NamedSlots> namedSlots;
 };
 
 } // namespace DX10Wrapper

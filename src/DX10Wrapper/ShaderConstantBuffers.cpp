@@ -90,9 +90,36 @@ void ShaderConstantBuffers::ReflectConstantBuffer(ID3D10ShaderReflectionConstant
 
 void ShaderConstantBuffers::SetValue(const Vesk::String& name, int count, const float* values)
 {
-    Loc loc;
-    if (!locations.TryGetValue(name, loc))
+    SetValue(Find(name), count, values);
+}
+
+void ShaderConstantBuffers::SetResource(const Vesk::String& name, ID3D10ShaderResourceView* view)
+{
+    SetResource(Find(name), view);
+}
+
+void ShaderConstantBuffers::SetSampler(const Vesk::String& name, ID3D10SamplerState* sampler)
+{
+    SetSampler(Find(name), sampler);
+}
+
+ShaderConstantBuffers::Slot ShaderConstantBuffers::Find(const Vesk::String& name)
+{
+    Slot slot;
+    if (locations.ContainsKey(name))
+        slot.location = &locations[name];
+    if (resources.ContainsKey(name))
+        slot.resource = &resources[name];
+    if (samplers.ContainsKey(name))
+        slot.sampler = &samplers[name];
+    return slot;
+}
+
+void ShaderConstantBuffers::SetValue(const Slot& slot, int count, const float* values)
+{
+    if (!slot.location)
         return;
+    const Loc& loc = *slot.location;
     Vesk::List<unsigned char>& shadow = shadows[loc.buffer];
     int bytes = std::min(count * 4, shadow.Count() - loc.offset);
     if (bytes <= 0)
@@ -105,16 +132,16 @@ void ShaderConstantBuffers::SetValue(const Vesk::String& name, int count, const 
     dirty[loc.buffer] = true;
 }
 
-void ShaderConstantBuffers::SetResource(const Vesk::String& name, ID3D10ShaderResourceView* view)
+void ShaderConstantBuffers::SetResource(const Slot& slot, ID3D10ShaderResourceView* view)
 {
-    if (resources.ContainsKey(name))
-        resources[name].resource = view;
+    if (slot.resource)
+        slot.resource->resource = view;
 }
 
-void ShaderConstantBuffers::SetSampler(const Vesk::String& name, ID3D10SamplerState* sampler)
+void ShaderConstantBuffers::SetSampler(const Slot& slot, ID3D10SamplerState* sampler)
 {
-    if (samplers.ContainsKey(name))
-        samplers[name].sampler = sampler;
+    if (slot.sampler)
+        slot.sampler->sampler = sampler;
 }
 
 void ShaderConstantBuffers::TakeValuesFrom(ShaderConstantBuffers& old)

@@ -40,6 +40,15 @@ public:
         int size = 0;   // bytes
     };
 
+    // Where one name lands on this stage, found once, so that a set need not look the name up again.
+    // Points into the maps, which only reflection fills: valid for the life of this object.
+    struct Slot
+    {
+        const Loc* location = nullptr;
+        ShaderResourceBinding* resource = nullptr;
+        ShaderSamplerBinding* sampler = nullptr;
+    };
+
     Vesk::Array<ConstantBuffer*> buffers; // index = the shader's constant-buffer register
     Vesk::Array<bool> dirty;
     Vesk::Array<ID3D10Buffer*> d3dBuffers;
@@ -62,6 +71,12 @@ public:
     void SetValue(const Vesk::String& name, int count, const float* values);
     void SetResource(const Vesk::String& name, ID3D10ShaderResourceView* view);
     void SetSampler(const Vesk::String& name, ID3D10SamplerState* sampler);
+
+    // The same by a slot found before; an empty slot (a name the stage lacks) sets nothing.
+    Slot Find(const Vesk::String& name);
+    void SetValue(const Slot& slot, int count, const float* values);
+    void SetResource(const Slot& slot, ID3D10ShaderResourceView* view);
+    void SetSampler(const Slot& slot, ID3D10SamplerState* sampler);
 
     // The values, textures and samplers set on another stage, for those of its names this one has
     // too: what a stage made from a changed shader keeps of the old one.

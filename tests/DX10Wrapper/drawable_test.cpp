@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 
 namespace
 {
@@ -20,13 +21,20 @@ using DX10Wrapper::Drawable;
 
 const float fullScreen[4] = {-1, -1, 1, 1};
 
+// colour.hlsl with its colour one vector further into the buffer.
+const std::string paddedColourShader = passThroughVertices + R"(
+cbuffer Paint : register(b0) { float4 pad; float4 colour; };
+float4 psMain(VsOut input) : SV_Target { return colour + pad * 0; }
+)";
+
 class Drawables : public ::testing::Test
 {
 protected:
     ArchiveScope archive{{{"colour.hlsl", Text(colourShader)},
                           {"uv.hlsl", Text(uvShader)},
                           {"red.hlsl", Text(redGeometryShader)},
-                          {"textures.hlsl", Text(twoTextureShader)}}};
+                          {"textures.hlsl", Text(twoTextureShader)},
+                          {"padded.hlsl", Text(paddedColourShader)}}};
     TestTarget target{16, 16};
 
     void SetUp() override { target.Clear(0, 0, 0, 0); }
@@ -156,6 +164,38 @@ TEST_F(Drawables, DrawingAnotherMeshUsesThisPassAndMakesThatMeshItsOwnInputLayou
     EXPECT_EQ(recorder->inputLayoutsCreated, 1);
     EXPECT_EQ(target.At(12, 8), (Rgba{0, 0, 255, 255}));
     EXPECT_EQ(target.At(3, 8), (Rgba{0, 0, 0, 0}));
+}
+
+// Names are looked up once per drawable and remembered by the address of their text.
+TEST_F(Drawables, ANameBufferReusedForAnotherNameSetsThatName)
+{
+    SolidTexture red({255, 0, 0, 255}), blue({0, 0, 255, 255});
+    ID3D10SamplerState* sampler = PointSampler();
+    Drawable drawable(fullScreen, "textures.hlsl", false);
+    char name[16] = "first";
+    drawable.SetTexture(name, red.View());
+    std::strcpy(name, "second");
+    drawable.SetTexture(name, blue.View());
+    std::strcpy(name, "pointSampler");
+    drawable.SetSampler(name, sampler);
+    drawable.Draw();
+    EXPECT_EQ(target.At(8, 8), (Rgba{255, 0, 255, 255}));
+    sampler->Release();
+}
+
+TEST_F(Drawables, ASetAfterTheProgramsCodeWasReplacedReachesTheNewCode)
+{
+    Drawable drawable(fullScreen, "colour.hlsl", false);
+    const float red[4] = {1, 0, 0, 1}, blue[4] = {0, 0, 1, 1};
+    drawable.SetFloats("colour", 4, red);
+    drawable.Draw();
+    EXPECT_EQ(target.At(8, 8), (Rgba{255, 0, 0, 255}));
+
+    DX10Wrapper::Program padded(Device(), "padded.hlsl", false);
+    drawable.program->ReplaceCode(padded);
+    drawable.SetFloats("colour", 4, blue);
+    drawable.Draw();
+    EXPECT_EQ(target.At(8, 8), (Rgba{0, 0, 255, 255}));
 }
 
 } // namespace

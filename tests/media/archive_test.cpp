@@ -25,7 +25,7 @@ const char* const kLoadedEntries[] = {
     // edge filter
     "Data/edgefilter/edgemesh.hlsl", "Data/edgefilter/edgemesh_plain.hlsl", "Data/edgefilter/edgemesh_plain_instanced.hlsl",
     "Data/edgefilter/edgemesh_plain_instanced_colored.hlsl", "Data/edgefilter/edgemesh_plain_instanced_displaced.hlsl",
-    "Data/edgefilter/edgemesh_plain_wobble.hlsl", "Data/edgefilter/findedges.hlsl", "Data/edgefilter/bluredges.hlsl",
+    "Data/edgefilter/edgemesh_plain_wobble.hlsl", "Data/edgefilter/findedges.hlsl",
     "Data/edgefilter/mergeedges.hlsl",
     // squid
     "Data/squid/squid.psg", "Data/squid/squid.hlsl", "Data/squid/normalmapl.jpg", "Data/env.jpg",

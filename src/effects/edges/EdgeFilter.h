@@ -2,6 +2,10 @@
 // targets at once, sharing the main target's depth; Compose finds edges in the normals, softens
 // them and lays them over the colour in the main target. The filter also owns the passes with
 // which the sea models and the fish are drawn, so those effects only hand it meshes and textures.
+//
+// Compose is two full-screen passes: finding the edges softens them along the row as it goes, and
+// the merge softens them down the column as it reads them. A software rasterizer pays far more for
+// a pass than for the texels it reads, so separate blur passes would cost more than they save.
 #pragma once
 
 #include "DX10Wrapper/Drawable.h"
@@ -37,8 +41,7 @@ public:
 
     RenderTarget2D* normalTarget;
     RenderTarget2D* colorTarget;
-    RenderTarget2D* edgeTarget;
-    RenderTarget2D* edgeTempTarget;
+    RenderTarget2D* edgeTarget; // the edges, softened along the row
 
 private:
     void SetCamera(Drawable& pass, bool withView);
@@ -46,7 +49,6 @@ private:
     void DrawPlaced(Drawable& pass, const Vesk::Matrix4t<float>& world, DX10Wrapper::Mesh* mesh,
                     DX10Wrapper::Texture2D* envMap);
     void DrawInto(RenderTarget2D* target, Drawable& pass);
-    void Blur(float dx, float dy);
     void SetUpMeshStates();
 
     Drawable meshPass;
@@ -57,6 +59,5 @@ private:
     Drawable wobblePass;
     Drawable blendedPass;
     Drawable findPass;
-    Drawable blurPass;
     Drawable mergePass;
 };

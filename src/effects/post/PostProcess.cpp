@@ -18,12 +18,14 @@ namespace
 // The intermediate passes map their source upside down; the chain flips an even number of times.
 constexpr float kFlippedScreen[4] = {-1, 1, 1, -1};
 constexpr int kRayWidth = 640, kRayHeight = 360;
+// Half floats hold the scene's own precision, at half the memory traffic of full ones.
+constexpr DXGI_FORMAT kRayFormat = DXGI_FORMAT_R16G16B16A16_FLOAT;
 constexpr double kSecondRadarRow = 4096;
 
 RenderTarget2D* RayTarget()
 {
-    return new RenderTarget2D(g_device->GetDevice(), DXGI_FORMAT_R32G32B32A32_FLOAT, kRayWidth, kRayHeight, true,
-                              false, DXGI_FORMAT_D32_FLOAT);
+    return new RenderTarget2D(g_device->GetDevice(), kRayFormat, kRayWidth, kRayHeight, true, false,
+                              DXGI_FORMAT_D32_FLOAT);
 }
 
 float Track(const char* name) { return GetSyncValue(name, g_row); }
@@ -40,13 +42,10 @@ int RadialBlurPassCount(float track)
 PostProcess::PostProcess()
     : finalPass(g_viewportRect, "Data/postproc.hlsl", false),
       radialBlurPass(kFlippedScreen, "Data/radialblur.hlsl", false),
-      lightMaskPass(kFlippedScreen, "Data/lightmask.hlsl", false),
-      rayCompositePass(kFlippedScreen, "Data/blit.hlsl", false),
       brightPass(kFlippedScreen, "Data/blit.hlsl", false),
       rayTargetA(RayTarget()),
       rayTargetB(RayTarget())
 {
-    rayCompositePass.renderState.SetAdditiveBlending();
     radar2.quad.renderState.SetAdditiveBlending();
 }
 
@@ -61,10 +60,18 @@ void PostProcess::Draw()
     const float exposure = Track(Tracks::Exp);
     const float gamma = Track(Tracks::Gamma);
     const float range = Track(Tracks::RadialBlur);
+    float rayScale = 0;
     if (range > 0)
+    {
         DrawLightShafts(range);
+        rayScale = Track(Tracks::RayMul);
+        finalPass.SetFloat("RayExp", Track(Tracks::RayExp));
+    }
 
     g_device->SetBackBufferTarget();
+    finalPass.SetFloat("RayScale", rayScale);
+    finalPass.SetTexture("Rays", rayTargetA->view);
+    finalPass.SetSampler("RaySampler", linearClampSampler);
     finalPass.SetFloat("Exp", exposure);
     finalPass.SetFloat("Gamma", gamma);
     finalPass.SetTexture("Target", g_mainTarget->view);
@@ -78,14 +85,9 @@ void PostProcess::Draw()
         (g_row < kSecondRadarRow ? radar1 : radar2).Draw(radar);
 }
 
+// The shafts end in ray target A; the final pass adds them as it reads the scene.
 void PostProcess::DrawLightShafts(float range)
 {
-    brightPass.SetSampler("S", linearClampSampler);
-    brightPass.SetTexture("Tex", g_mainTarget->view);
-    brightPass.SetFloat("Scale", 1.0f);
-    brightPass.SetFloat("Exp", 1.0f);
-    DrawInto(rayTargetA, brightPass);
-
     const float z = Track(Tracks::CenterZ), y = Track(Tracks::CenterY), x = Track(Tracks::CenterX);
     const Vesk::Matrix4t<float> viewProj = Vesk::sharedCamera.Projection() * Vesk::sharedCamera.View();
     const Vesk::Vector4t<float> q = viewProj.Transform(Vesk::Vector4t<float>(x, y, z, 1));
@@ -95,17 +97,26 @@ void PostProcess::DrawLightShafts(float range)
     radialBlurPass.SetSampler("S", linearClampSampler);
 
     const int passes = RadialBlurPassCount(Track(Tracks::Passes));
-    for (int i = 0; i < passes; ++i)
+    if (passes == 0)
+    {
+        brightPass.SetSampler("S", linearClampSampler);
+        brightPass.SetTexture("Tex", g_mainTarget->view);
+        brightPass.SetFloat("Scale", 1.0f);
+        brightPass.SetFloat("Exp", 1.0f);
+        DrawInto(rayTargetA, brightPass);
+        return;
+    }
+    // The first pass reads the scene where a bright pass would have copied it (at 1 and 1, a copy).
+    radialBlurPass.SetFloat("SceneSource", 1.0f);
+    radialBlurPass.SetTexture("Tex", g_mainTarget->view);
+    DrawInto(rayTargetB, radialBlurPass);
+    radialBlurPass.SetFloat("SceneSource", 0.0f);
+    RadialBlur(rayTargetA, rayTargetB);
+    for (int i = 1; i < passes; ++i)
     {
         RadialBlur(rayTargetB, rayTargetA);
         RadialBlur(rayTargetA, rayTargetB);
     }
-
-    rayCompositePass.SetSampler("S", linearClampSampler);
-    rayCompositePass.SetTexture("Tex", rayTargetA->view);
-    rayCompositePass.SetFloat("Scale", Track(Tracks::RayMul));
-    rayCompositePass.SetFloat("Exp", Track(Tracks::RayExp));
-    DrawInto(g_mainTarget, rayCompositePass);
 }
 
 void PostProcess::RadialBlur(RenderTarget2D* destination, RenderTarget2D* source)

@@ -1,6 +1,8 @@
 // From the composed scene to the screen: light shafts streaming from a point the tracks choose
-// (a bright copy of the scene at 640x360, smeared towards that point by repeated radial blurs and
-// added back), then the graded picture into the letterbox, then the radar when its track is up.
+// (the scene smeared towards that point by repeated radial blurs at 640x360, added back as the
+// final pass reads the scene), then the graded picture into the letterbox, then the radar when its
+// track is up. The shafts cost their blur passes alone: the first blur reads the scene itself
+// instead of a bright-pass copy, and no pass of its own adds them back.
 #pragma once
 
 #include "DX10Wrapper/Drawable.h"
@@ -28,9 +30,7 @@ private:
 
     Drawable finalPass;
     Drawable radialBlurPass;
-    Drawable lightMaskPass;
-    Drawable rayCompositePass;
-    Drawable brightPass;
+    Drawable brightPass; // the copy of the scene that is all the shafts are with no blur pass
     RenderTarget2D* rayTargetA;
     RenderTarget2D* rayTargetB;
     Radar radar1;
