@@ -13,11 +13,11 @@ BellVaryings vsMain(BellVertex i)
 
 SceneOutput psMain(BellVaryings i)
 {
-    float3 n = normalize(i.normal);
-    float facing = abs(dot(n, normalize(i.toEye)));
+    float3 n = normalize(i.viewNormal);
+    float facing = abs(dot(n, normalize(i.viewToEye)));
     float rim = (1.0 - facing) * (1.0 - facing);
     float bands = 0.5 + 0.5 * sin(i.uv.y * 28.0 - Time * 3.0);
-    float3 env = EnvMap.Sample(S, EnvCoord(normalize(ViewNormal(n)))).rgb;
+    float3 env = EnvMap.Sample(S, EnvCoord(n)).rgb;
     // The arms are thin tubes, nearly all rim: they glow less than the bell.
     float strength = lerp(1.0, 0.3, saturate(i.arm * 3.0));
     float3 glow = kGlow * (0.18 * rim + 0.03 * bands) * strength * (0.5 + env) * (1.0 + 0.6 * i.pulse);
