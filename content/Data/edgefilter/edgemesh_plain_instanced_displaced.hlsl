@@ -25,10 +25,13 @@ struct VSIn
     float4 transform3 : TRANSFORM3;
 };
 
+// The normal arrives turned into the view already, with its world height beside it: the view turns
+// without scaling, so both share one length and the pixels need one normalisation, no turning.
 struct VSOut
 {
     float4 position : SV_Position;
-    float3 worldNormal : WORLDNORMAL;
+    float3 viewNormal : VIEWNORMAL;
+    float up : WORLDUP;
     float depth : VIEWDEPTH;
 };
 
@@ -49,16 +52,19 @@ VSOut vsMain(VSIn i)
 
     VSOut o;
     o.position = mul(ViewProj, worldPos);
-    o.worldNormal = normalize(normal + slope);
+    float3 worldNormal = normalize(normal + slope);
+    o.viewNormal = mul((float3x3)View, worldNormal);
+    o.up = worldNormal.z;
     o.depth = mul(View, worldPos).z;
     return o;
 }
 
 SceneOutput psMain(VSOut i)
 {
-    float3 n = normalize(i.worldNormal);
-    float3 viewNormal = mul((float3x3)View, n);
-    float3 env = EnvMap.Sample(EnvSampler, EnvCoord(normalize(viewNormal))).rgb;
+    float scale = rsqrt(dot(i.viewNormal, i.viewNormal));
+    float3 viewNormal = i.viewNormal * scale;
+    float3 env = EnvMap.Sample(EnvSampler, EnvCoord(viewNormal)).rgb;
     float3 sand = float3(0.80, 0.74, 0.58) * (0.6 + 0.4 * env);
-    return Shade(sand, n, viewNormal, i.depth);
+    // Only the normal's world height lights the sand.
+    return Shade(sand, float3(0, 0, i.up * scale), viewNormal, i.depth);
 }
