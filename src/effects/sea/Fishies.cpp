@@ -1,10 +1,10 @@
 #include "effects/sea/Fishies.h"
 
+#include "System/Globals.h"
+#include "director/SharedStates.h"
 #include "effects/common/ModelBounds.h"
 #include "effects/common/SceneNodes.h"
 #include "effects/edges/EdgeFilter.h"
-#include "director/SharedStates.h"
-#include "System/Globals.h"
 
 #include "DX10Wrapper/Mesh.h"
 #include "DX10Wrapper/Proxy.h"
@@ -57,8 +57,9 @@ void Fishies::SwimTowards(float x, float y, float z)
         std::memcpy(instances[i].transform, transform.m, sizeof transform.m);
     }
     const ViewFrustum view(Vesk::sharedCamera.Projection() * Vesk::sharedCamera.View());
-    const int shown = GatherVisible(view, instances, visibleInstances, [&](const Instance& instance)
-                                    { return Transformed(TransformOf(instance), bounds); });
+    const int shown =
+        GatherVisible(view, instances, visibleInstances,
+                      [&](const Instance& instance) { return Transformed(TransformOf(instance), bounds); });
     if (shown == 0)
         return;
     // The buffer keeps its full count, so it is rewritten in place; the draw takes the first `shown`.

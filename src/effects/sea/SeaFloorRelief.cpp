@@ -32,7 +32,8 @@ float SampleHeight(Vesk::Bitmap& heights, float u, float v)
     return bottom * (1 - fy) + top * fy;
 }
 
-Vesk::Array<Relief> MeasureRelief(const Vesk::Array<Vesk::Vector3t<float>>& tilePositions, Vesk::Bitmap& heights)
+Vesk::Array<Relief> MeasureRelief(const Vesk::Array<Vesk::Vector3t<float>>& tilePositions,
+                                  Vesk::Bitmap& heights)
 {
     // A tile spans one repeat of the map, and its corner offsets are whole repeats: only the
     // position inside the tile decides where it reads.

@@ -33,6 +33,7 @@ constexpr float kReliefStep = 1.0f / 256;
 float SampleHeight(Vesk::Bitmap& heights, float u, float v);
 
 // The relief under each position of the tile model (tile units, before the tile's scaling).
-Vesk::Array<Relief> MeasureRelief(const Vesk::Array<Vesk::Vector3t<float>>& tilePositions, Vesk::Bitmap& heights);
+Vesk::Array<Relief> MeasureRelief(const Vesk::Array<Vesk::Vector3t<float>>& tilePositions,
+                                  Vesk::Bitmap& heights);
 
 } // namespace Demo

@@ -1,11 +1,11 @@
 #include "effects/sea/SeaModels.h"
 
+#include "System/Globals.h"
+#include "director/SharedStates.h"
 #include "effects/common/ModelBounds.h"
 #include "effects/common/SceneNodes.h"
 #include "effects/edges/EdgeFilter.h"
 #include "effects/sea/SeaFloorRelief.h"
-#include "director/SharedStates.h"
-#include "System/Globals.h"
 
 #include "DX10Wrapper/Mesh.h"
 #include "DX10Wrapper/Proxy.h"
@@ -137,8 +137,9 @@ void SeaModels::DrawTiles(float amount)
     if (tileMesh->GetVertexBuffer(0) != reliefMeasuredFor)
         LoadRelief();
     const float lift = kFloorLiftPerAmount * std::fabs(amount);
-    const int shown = GatherVisible(CameraView(), tileTransforms, visibleTiles, [&](const Matrix& tile)
-                                    { return Grown(Transformed(tile, tileBounds), lift); });
+    const int shown =
+        GatherVisible(CameraView(), tileTransforms, visibleTiles,
+                      [&](const Matrix& tile) { return Grown(Transformed(tile, tileBounds), lift); });
     if (shown == 0)
         return;
     SetInstances(tileMesh, visibleTiles, shown);
@@ -149,11 +150,13 @@ void SeaModels::DrawWeedField()
 {
     const Vesk::Vector3t<float>& eye = Vesk::sharedCamera.position;
     Demo::ScatterWeedField(eye.x, eye.y, g_weeds);
-    const int shown = GatherVisible(CameraView(), g_weeds, visibleWeeds, [&](const Demo::Plante& weed)
-    {
-        const Vesk::Vector3t<float> foot(weed.position[0], weed.position[1], weed.position[2]);
-        return BoundingSphere{weedBounds.centre + foot, weedBounds.radius};
-    });
+    const int shown = GatherVisible(CameraView(), g_weeds, visibleWeeds,
+                                    [&](const Demo::Plante& weed)
+                                    {
+                                        const Vesk::Vector3t<float> foot(weed.position[0], weed.position[1],
+                                                                         weed.position[2]);
+                                        return BoundingSphere{weedBounds.centre + foot, weedBounds.radius};
+                                    });
     if (shown == 0)
         return;
     SetInstances(weedMesh, visibleWeeds, shown);

@@ -64,7 +64,10 @@ TEST(ViewFrustum, GatherVisibleKeepsTheOrderAndTheBuffersSize)
     for (float x : {50.0f, -50.0f, 20.0f, -5.0f, 70.0f, -90.0f})
         items.Add(x);
     Vesk::Array<float> visible = items;
-    const int shown = GatherVisible(view, items, visible, [](float x) { return BoundingSphere{V3(x, 0, 0), 1}; });
+    const int shown = GatherVisible(view, items, visible,
+                                    [](float x) {
+                                        return BoundingSphere{V3(x, 0, 0), 1};
+                                    });
     ASSERT_EQ(shown, 3);
     EXPECT_EQ(visible.Count(), items.Count()) << "the buffer keeps its size, so it is rewritten in place";
     EXPECT_EQ(visible[0], 50.0f);

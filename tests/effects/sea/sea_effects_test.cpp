@@ -1,11 +1,11 @@
 // The sea floor and the school drawn for real (offscreen, with the built archive), read back from the
 // edge filter's colour target.
-#include "effects/edges/EdgeFilter.h"
-#include "effects/sea/Fishies.h"
-#include "offscreen_demo.h"
-#include "effects/sea/SeaModels.h"
 #include "System/Globals.h"
 #include "System/RenderTarget2D.h"
+#include "effects/edges/EdgeFilter.h"
+#include "effects/sea/Fishies.h"
+#include "effects/sea/SeaModels.h"
+#include "offscreen_demo.h"
 
 #include "DX10Wrapper/GraphicsDevice.h"
 #include "DX10Wrapper/Mesh.h"
@@ -137,14 +137,18 @@ TEST_F(SeaEffects, CullingLeavesThePictureAsItWas)
         Vesk::Vector3t<float> at;
         float yaw, pitch;
     } poses[] = {
-        {{100, 200, 100}, 30, -20}, {{-3000, 5000, 60}, 200, -5}, {{0, 0, 400}, 0, -80}, {{740, -260, 20}, 95, 10},
+        {{100, 200, 100}, 30, -20},
+        {{-3000, 5000, 60}, 200, -5},
+        {{0, 0, 400}, 0, -80},
+        {{740, -260, 20}, 95, 10},
     };
     for (const auto& pose : poses)
     {
         Vesk::sharedCamera.position = pose.at;
         Vesk::sharedCamera.yaw = pose.yaw;
         Vesk::sharedCamera.pitch = pose.pitch;
-        const auto compare = [&](const char* what, auto culled, DX10Wrapper::Mesh* mesh, const auto& all, auto drawAll)
+        const auto compare =
+            [&](const char* what, auto culled, DX10Wrapper::Mesh* mesh, const auto& all, auto drawAll)
         {
             ClearScene();
             mesh->instanceCount = all.Count();
@@ -154,15 +158,14 @@ TEST_F(SeaEffects, CullingLeavesThePictureAsItWas)
             ClearScene();
             mesh->SetInstanceBuffer(1, all.data, int(sizeof(all[0])), all.Count());
             drawAll();
-            EXPECT_EQ(shown, Colors()) << what << " from (" << pose.at.x << ", " << pose.at.y << ", " << pose.at.z
-                                       << ")";
+            EXPECT_EQ(shown, Colors())
+                << what << " from (" << pose.at.x << ", " << pose.at.y << ", " << pose.at.z << ")";
         };
         compare(
             "the floor", [] { seaModels->DrawTiles(0.8f); }, seaModels->tileMesh, seaModels->tileTransforms,
-            []
-            {
-                edgeFilter->DrawDisplacedInstances(seaModels->tileMesh, seaModels->envMap2, seaModels->dispMap,
-                                                   0.8f);
+            [] {
+                edgeFilter->DrawDisplacedInstances(seaModels->tileMesh, seaModels->envMap2,
+                                                   seaModels->dispMap, 0.8f);
             });
         compare(
             "the weeds", [] { seaModels->DrawWeedField(); }, seaModels->weedMesh, g_weeds,
