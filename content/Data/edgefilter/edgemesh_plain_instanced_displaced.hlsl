@@ -9,63 +9,62 @@ cbuffer Transforms
 };
 
 Texture2D EnvMap;
-Texture2D DispMap;
 SamplerState EnvSampler;
 
+// The height map "DispMap" repeats with the tiles, so every tile reads it at the same points: the
+// demo measures it once under each vertex of the tile model ("RELIEF": the height, 0 to 1, and its
+// slopes per unit of map coordinate) and this stage only scales that by the frame's amount.
 struct VSIn
 {
     float3 position : Position;
     float3 normal : Normal;
+    float3 relief : RELIEF;
     float4 transform0 : TRANSFORM0;
     float4 transform1 : TRANSFORM1;
     float4 transform2 : TRANSFORM2;
     float4 transform3 : TRANSFORM3;
 };
 
+// The normal arrives turned into the view already, with its world height beside it: the view turns
+// without scaling, so both share one length and the pixels need one normalisation, no turning.
 struct VSOut
 {
     float4 position : SV_Position;
-    float3 worldNormal : WORLDNORMAL;
+    float3 viewNormal : VIEWNORMAL;
+    float up : WORLDUP;
     float depth : VIEWDEPTH;
 };
 
-static const float kHeight = 60.0;
-static const float kTileSize = 800.0;
-static const float kTexelsPerUnit = 1.0 / kTileSize; // the height map repeats with the tiles
-
-// The height of the floor at a point of the height map, in world units.
-float HeightAt(float2 coord)
-{
-    return DispMap.SampleLevel(EnvSampler, coord, 0).r * kHeight * Displace;
-}
+static const float kHeight = 60.0; // world units of lift for a height of 1 at "Displace" 1
+static const float kTileSize = 800.0; // world units per repeat of the height map
 
 VSOut vsMain(VSIn i)
 {
     float4x4 world = transpose(float4x4(i.transform0, i.transform1, i.transform2, i.transform3));
     float4 worldPos = mul(world, float4(i.position, 1.0));
-    float2 coord = worldPos.xy * kTexelsPerUnit;
-    worldPos.z += HeightAt(coord);
+    float lift = kHeight * Displace;
+    worldPos.z += i.relief.x * lift;
 
     // Slopes of the height map tilt the normal, so the dunes catch the light from above. Measured
-    // here, per vertex, rather than per pixel: the floor covers most of the screen.
-    float2 texel = float2(1.0 / 256.0, 1.0 / 256.0);
-    float hx = HeightAt(coord + float2(texel.x, 0)) - HeightAt(coord - float2(texel.x, 0));
-    float hy = HeightAt(coord + float2(0, texel.y)) - HeightAt(coord - float2(0, texel.y));
-    float3 slope = float3(-hx, -hy, 0) * (1.0 / (2.0 * texel.x * kTileSize));
+    // per vertex rather than per pixel: the floor covers most of the screen.
+    float3 slope = float3(-i.relief.yz * (lift / kTileSize), 0);
     float3 normal = normalize(mul((float3x3)world, i.normal));
 
     VSOut o;
     o.position = mul(ViewProj, worldPos);
-    o.worldNormal = normalize(normal + slope);
+    float3 worldNormal = normalize(normal + slope);
+    o.viewNormal = mul((float3x3)View, worldNormal);
+    o.up = worldNormal.z;
     o.depth = mul(View, worldPos).z;
     return o;
 }
 
 SceneOutput psMain(VSOut i)
 {
-    float3 n = normalize(i.worldNormal);
-    float3 viewNormal = mul((float3x3)View, n);
-    float3 env = EnvMap.Sample(EnvSampler, EnvCoord(normalize(viewNormal))).rgb;
+    float scale = rsqrt(dot(i.viewNormal, i.viewNormal));
+    float3 viewNormal = i.viewNormal * scale;
+    float3 env = EnvMap.Sample(EnvSampler, EnvCoord(viewNormal)).rgb;
     float3 sand = float3(0.80, 0.74, 0.58) * (0.6 + 0.4 * env);
-    return Shade(sand, n, viewNormal, i.depth);
+    // Only the normal's world height lights the sand.
+    return Shade(sand, float3(0, 0, i.up * scale), viewNormal, i.depth);
 }

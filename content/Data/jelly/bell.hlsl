@@ -29,11 +29,15 @@ struct BellVertex
     float2 uv : TexCoord;
 };
 
+// Normal and eye direction arrive in the camera's frame (see ViewNormal), turned per vertex: the
+// turn is a rotation, so it commutes with interpolation and with normalising, and the pixels are
+// spared building the camera's frame. The eye direction's world height comes along on its own.
 struct BellVaryings
 {
     float4 position : SV_Position;
-    float3 normal : WORLDNORMAL;
-    float3 toEye : TOEYE;
+    float3 viewNormal : VIEWNORMAL;
+    float3 viewToEye : VIEWTOEYE;
+    float toEyeUp : TOEYEUP;
     float depth : VIEWDEPTH;
     float2 uv : UV;
     float pulse : PULSE;
@@ -45,6 +49,14 @@ float Contraction(float time)
 {
     float wave = 0.5 + 0.5 * sin(time * 2.2);
     return wave * wave * wave;
+}
+
+// The world normal in the camera's frame (x right, y up, z ahead), as the environment maps expect.
+float3 ViewNormal(float3 worldNormal)
+{
+    float3 right = normalize(cross(float3(0, 0, 1), CameraDirection));
+    float3 up = cross(CameraDirection, right);
+    return float3(dot(worldNormal, right), dot(worldNormal, up), dot(worldNormal, CameraDirection));
 }
 
 BellVaryings BellVertexMain(BellVertex i)
@@ -61,8 +73,10 @@ BellVaryings BellVertexMain(BellVertex i)
     float4 world = mul(World, float4(p, 1.0));
     BellVaryings o;
     o.position = mul(ViewProj, world);
-    o.normal = mul((float3x3)World, i.normal);
-    o.toEye = CameraPosition - world.xyz;
+    float3 toEye = CameraPosition - world.xyz;
+    o.viewNormal = ViewNormal(mul((float3x3)World, i.normal));
+    o.viewToEye = ViewNormal(toEye);
+    o.toEyeUp = toEye.z;
     o.depth = dot(world.xyz - CameraPosition, CameraDirection);
     o.uv = i.uv;
     o.pulse = squeeze;
@@ -70,19 +84,17 @@ BellVaryings BellVertexMain(BellVertex i)
     return o;
 }
 
-// The world normal in the camera's frame (x right, y up, z ahead), as the environment maps expect.
-float3 ViewNormal(float3 worldNormal)
+// How far the eye direction points up in the world, from what the pixel receives.
+float ToEyeUp(BellVaryings i)
 {
-    float3 right = normalize(cross(float3(0, 0, 1), CameraDirection));
-    float3 up = cross(CameraDirection, right);
-    return float3(dot(worldNormal, right), dot(worldNormal, up), dot(worldNormal, CameraDirection));
+    return i.toEyeUp / length(i.viewToEye);
 }
 
 // The open water in a direction, as the sky dome paints it: the bell hides the dome, so what
 // shows through it is added here.
-float3 WaterBehind(float3 direction)
+float3 WaterBehind(float directionUp)
 {
-    float up = 0.5 + 0.5 * direction.z;
+    float up = 0.5 + 0.5 * directionUp;
     if (up > 0.75)
         return lerp(float3(0.10, 0.45, 0.55), float3(0.55, 0.90, 0.92), pow((up - 0.75) / 0.25, 2.0));
     if (up > 0.5)

@@ -9,12 +9,11 @@ BellVaryings vsMain(BellVertex i)
 
 SceneOutput psMain(BellVaryings i)
 {
-    float3 n = normalize(i.normal);
-    float3 toEye = normalize(i.toEye);
-    float3 env = EnvMap.Sample(S, EnvCoord(normalize(ViewNormal(n)))).rgb;
+    float3 n = normalize(i.viewNormal);
+    float3 env = EnvMap.Sample(S, EnvCoord(n)).rgb;
     float3 tint = lerp(float3(0.35, 0.45, 0.9), float3(1.0, 0.45, 0.75), saturate(i.uv.y));
     float3 body = env * tint * (0.14 + 0.10 * i.pulse);
     float fog = Fog(i.depth);
-    float3 water = WaterBehind(-toEye) * 0.6;
+    float3 water = WaterBehind(-ToEyeUp(i)) * 0.6;
     return BellOutput(lerp(body, float3(0, 0, 0), fog) + water, i.depth);
 }

@@ -23,12 +23,21 @@ struct ThreadVertex
     float3 normal : Normal;
 };
 
+// The normal arrives in the camera's frame (x right, y up, z ahead), turned per vertex rather than
+// per pixel: the turn is a rotation, so it commutes with interpolation.
 struct ThreadVaryings
 {
     float4 position : SV_Position;
-    float3 normal : WORLDNORMAL;
+    float3 viewNormal : VIEWNORMAL;
     float depth : VIEWDEPTH;
 };
+
+float3 ViewNormal(float3 worldNormal)
+{
+    float3 right = normalize(cross(float3(0, 0, 1), CameraDirection));
+    float3 up = cross(CameraDirection, right);
+    return float3(dot(worldNormal, right), dot(worldNormal, up), dot(worldNormal, CameraDirection));
+}
 
 ThreadVaryings vsMain(ThreadVertex i)
 {
@@ -41,18 +50,14 @@ ThreadVaryings vsMain(ThreadVertex i)
 
     ThreadVaryings o;
     o.position = mul(ViewProj, world);
-    o.normal = unit;
+    o.viewNormal = ViewNormal(unit);
     o.depth = dot(world.xyz - CameraPosition, CameraDirection);
     return o;
 }
 
 SceneOutput psMain(ThreadVaryings i)
 {
-    float3 right = normalize(cross(float3(0, 0, 1), CameraDirection));
-    float3 up = cross(CameraDirection, right);
-    float3 n = i.normal;
-    float3 viewNormal = float3(dot(n, right), dot(n, up), dot(n, CameraDirection));
-    float3 env = EnvMap.Sample(S, EnvCoord(viewNormal * 0.5)).rgb;
+    float3 env = EnvMap.Sample(S, EnvCoord(i.viewNormal * 0.5)).rgb;
     float fog = 1.0 - exp(-i.depth * kFogDensity * 0.4);
     SceneOutput o;
     o.color = float4(lerp(kThreadColor * (0.8 + 0.4 * env), kWaterColor, fog), 1.0);

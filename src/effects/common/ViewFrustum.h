@@ -6,6 +6,7 @@
 // frustum's corners pass though nothing of them shows.
 #pragma once
 
+#include <Vesk/Array.h>
 #include <Vesk/Matrix4.h>
 
 struct BoundingSphere
@@ -30,3 +31,17 @@ public:
 private:
     Vesk::Vector4t<float> planes[6]; // unit normals in x, y, z; inside where n . p + w >= 0
 };
+
+// Copies the items whose sphere (sphereOf(item)) touches the view, in their order, to the front of
+// `visible`, and returns how many. `visible` must hold as many items as `items`: it keeps that
+// count, so an instance buffer made from it is rewritten in place and drawn with the returned count.
+template <class T, int N, class SphereOf>
+int GatherVisible(const ViewFrustum& view, const Vesk::Array<T, N>& items, Vesk::Array<T, N>& visible,
+                  SphereOf sphereOf)
+{
+    int kept = 0;
+    for (int i = 0; i < items.Count() && kept < visible.Count(); ++i)
+        if (view.Touches(sphereOf(items[i])))
+            visible[kept++] = items[i];
+    return kept;
+}

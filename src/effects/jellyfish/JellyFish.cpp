@@ -132,7 +132,9 @@ void JellyFish::DrawPlacement(const Vesk::Matrix4t<float>& placement, const Vesk
     if (!view.Touches(Transformed(bellWorld, bellBounds)))
         return;
     const float bellTime = static_cast<float>(g_time - motion.params[3]);
-    for (Drawable* bell : {body->nodes[0].drawable, body->nodes[0].drawable, body2->nodes[0].drawable})
+    // The glow's shader adds its light twice over in one draw: drawing it twice would cost the
+    // bell's whole area again for the same sum.
+    for (Drawable* bell : {body->nodes[0].drawable, body2->nodes[0].drawable})
     {
         SetView(*bell, viewProj);
         bell->SetMatrix("World", bellWorld.m);

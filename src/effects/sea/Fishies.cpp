@@ -1,13 +1,15 @@
 #include "effects/sea/Fishies.h"
 
-#include "effects/edges/EdgeFilter.h"
-#include "effects/common/SceneNodes.h"
-#include "director/SharedStates.h"
 #include "System/Globals.h"
+#include "director/SharedStates.h"
+#include "effects/common/ModelBounds.h"
+#include "effects/common/SceneNodes.h"
+#include "effects/edges/EdgeFilter.h"
 
 #include "DX10Wrapper/Mesh.h"
 #include "DX10Wrapper/Proxy.h"
 
+#include <Vesk/Camera.h>
 #include <Vesk/SharedRandom.h>
 
 #include <cstring>
@@ -19,6 +21,13 @@ namespace
 float SharedSignedUnit()
 {
     return Vesk::SharedRandom::NextSignedUnit();
+}
+
+Vesk::Matrix4t<float> TransformOf(const Fishies::Instance& instance)
+{
+    Vesk::Matrix4t<float> transform;
+    std::memcpy(transform.m, instance.transform, sizeof transform.m);
+    return transform;
 }
 } // namespace
 
@@ -35,6 +44,8 @@ Fishies::Fishies()
     AddMatrixElements(mesh, "Transform");
     mesh->AddInstanceElement("Color", 0, DXGI_FORMAT_R32G32B32_FLOAT, 1, 64, 1);
     mesh->SetInstanceBuffer(1, instances.data, int(sizeof(Instance)), instances.Count());
+    visibleInstances = instances;
+    bounds = ReadNodeBounds("Data/minifish.psg")[0];
 }
 
 void Fishies::SwimTowards(float x, float y, float z)
@@ -45,7 +56,15 @@ void Fishies::SwimTowards(float x, float y, float z)
         const Vesk::Matrix4t<float> transform = FishTransform(fish[i], i, g_time);
         std::memcpy(instances[i].transform, transform.m, sizeof transform.m);
     }
-    mesh->SetInstanceBuffer(1, instances.data, int(sizeof(Instance)), instances.Count());
+    const ViewFrustum view(Vesk::sharedCamera.Projection() * Vesk::sharedCamera.View());
+    const int shown =
+        GatherVisible(view, instances, visibleInstances,
+                      [&](const Instance& instance) { return Transformed(TransformOf(instance), bounds); });
+    if (shown == 0)
+        return;
+    // The buffer keeps its full count, so it is rewritten in place; the draw takes the first `shown`.
+    mesh->SetInstanceBuffer(1, visibleInstances.data, int(sizeof(Instance)), visibleInstances.Count());
+    mesh->instanceCount = shown;
     edgeFilter->DrawInstances(mesh, envMap);
 }
 

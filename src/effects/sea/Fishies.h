@@ -1,9 +1,11 @@
 // A school of a hundred small fish that swims towards the point the director gives it, keeps clear
 // of the fish close ahead, joins its neighbours and now and then turns at random. The swim runs in
 // fixed steps of music time, so the school moves the same at any frame rate and catches up after a
-// long frame; it only advances while it is drawn. The whole school is one instanced draw.
+// long frame; it only advances while it is drawn. The whole school is one instanced draw, of the
+// fish that are in view.
 #pragma once
 
+#include "effects/common/ViewFrustum.h"
 #include "effects/sea/FishSchool.h"
 
 #include <Vesk/Array.h>
@@ -40,6 +42,9 @@ public:
     double simTime = 0; // music seconds up to which the school has swum; the director may skip it ahead
     Vesk::Array<Fish> fish;
     Vesk::Array<Instance> instances;
+
+    Vesk::Array<Instance> visibleInstances; // the instances in view first; only they are drawn
+    BoundingSphere bounds;                  // around the fish model, in its own frame
 };
 
 } // namespace Demo

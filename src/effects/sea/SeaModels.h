@@ -2,8 +2,13 @@
 // end, the wreck at the origin, squidland where the squid hunts and the giant angler fish that
 // rises beyond the title. Everything is drawn through the edge filter's passes, so it is outlined
 // with the other solid models; this effect only hands over meshes, matrices and textures.
+//
+// Whatever lies wholly outside the view is left out of the draw: tiles and weeds are gathered
+// into the front of a second instance buffer, placed models are skipped. The floor's relief is
+// measured under the tile model once, at load (see SeaFloorRelief).
 #pragma once
 
+#include "effects/common/ViewFrustum.h"
 #include "effects/sea/SeaFloorLayout.h"
 
 #include <Vesk/Array.h>
@@ -14,6 +19,7 @@ namespace DX10Wrapper
 class Mesh;
 class Scene;
 class Texture2D;
+class VertexBuffer;
 } // namespace DX10Wrapper
 
 // The weed field's instance stream, rewritten in place every frame it is drawn.
@@ -42,4 +48,20 @@ public:
     DX10Wrapper::Texture2D* envMap3;
     DX10Wrapper::Texture2D* envMap4;
     DX10Wrapper::Texture2D* dispMap;
+
+    // The same instances as tileTransforms and g_weeds, those in view first; only they are drawn.
+    Vesk::Array<Vesk::Matrix4t<float>> visibleTiles;
+    Vesk::Array<Demo::Plante> visibleWeeds;
+    // Spheres around the models in their own frames, with room for what their shaders move.
+    BoundingSphere tileBounds;
+    BoundingSphere weedBounds;
+    BoundingSphere crashBounds[3];
+    BoundingSphere squidlandBounds[3];
+    BoundingSphere sjefenBounds[5];
+
+private:
+    void LoadBounds();
+    void LoadRelief();
+
+    DX10Wrapper::VertexBuffer* reliefMeasuredFor = nullptr; // the tile vertices the relief was measured under
 };

@@ -52,3 +52,31 @@ TEST(ViewFrustum, SpheresAroundPointsAndCarriedByTransforms)
     EXPECT_FLOAT_EQ(Transformed(Vesk::Matrix4t<float>::Scaling(1, 4, 2), {V3(), 3}).radius, 12);
 }
 } // namespace
+
+TEST(ViewFrustum, GatherVisibleKeepsTheOrderAndTheBuffersSize)
+{
+    Vesk::Camera camera;
+    camera.fov = 90;
+    camera.aspect = 1;
+    const ViewFrustum view(camera.Projection() * camera.View());
+    // Items are x positions along the view axis: ahead when positive, behind when negative.
+    Vesk::Array<float> items;
+    for (float x : {50.0f, -50.0f, 20.0f, -5.0f, 70.0f, -90.0f})
+        items.Add(x);
+    Vesk::Array<float> visible = items;
+    const int shown = GatherVisible(view, items, visible,
+                                    [](float x) {
+                                        return BoundingSphere{V3(x, 0, 0), 1};
+                                    });
+    ASSERT_EQ(shown, 3);
+    EXPECT_EQ(visible.Count(), items.Count()) << "the buffer keeps its size, so it is rewritten in place";
+    EXPECT_EQ(visible[0], 50.0f);
+    EXPECT_EQ(visible[1], 20.0f);
+    EXPECT_EQ(visible[2], 70.0f);
+
+    camera.yaw = 180;
+    const ViewFrustum away(camera.Projection() * camera.View());
+    ASSERT_EQ(GatherVisible(away, items, visible, [](float x) { return BoundingSphere{V3(x, 0, 0), 1}; }), 3);
+    EXPECT_EQ(visible[0], -50.0f) << "looking back, the ones behind come first, in their order";
+    EXPECT_EQ(visible[2], -90.0f);
+}

@@ -1,13 +1,14 @@
 // The sea floor and the school drawn for real (offscreen, with the built archive), read back from the
 // edge filter's colour target.
-#include "effects/edges/EdgeFilter.h"
-#include "effects/sea/Fishies.h"
-#include "offscreen_demo.h"
-#include "effects/sea/SeaModels.h"
 #include "System/Globals.h"
 #include "System/RenderTarget2D.h"
+#include "effects/edges/EdgeFilter.h"
+#include "effects/sea/Fishies.h"
+#include "effects/sea/SeaModels.h"
+#include "offscreen_demo.h"
 
 #include "DX10Wrapper/GraphicsDevice.h"
+#include "DX10Wrapper/Mesh.h"
 
 #include <Vesk/Camera.h>
 
@@ -125,6 +126,58 @@ TEST_F(SeaEffects, FloorAndWeedsFollowTheCameraAnywhere)
     Vesk::sharedCamera.pitch = -15;
     seaModels->DrawWeedField();
     EXPECT_GT(CoveredPixels(), 0) << "weeds grow around it too";
+}
+
+// Leaving out what lies outside the view changes no pixel: each instanced draw, culled, against
+// the same instances all drawn, seen from places where the view's edges cut through them.
+TEST_F(SeaEffects, CullingLeavesThePictureAsItWas)
+{
+    const struct
+    {
+        Vesk::Vector3t<float> at;
+        float yaw, pitch;
+    } poses[] = {
+        {{100, 200, 100}, 30, -20},
+        {{-3000, 5000, 60}, 200, -5},
+        {{0, 0, 400}, 0, -80},
+        {{740, -260, 20}, 95, 10},
+    };
+    for (const auto& pose : poses)
+    {
+        Vesk::sharedCamera.position = pose.at;
+        Vesk::sharedCamera.yaw = pose.yaw;
+        Vesk::sharedCamera.pitch = pose.pitch;
+        const auto compare =
+            [&](const char* what, auto culled, DX10Wrapper::Mesh* mesh, const auto& all, auto drawAll)
+        {
+            ClearScene();
+            mesh->instanceCount = all.Count();
+            culled();
+            EXPECT_LT(mesh->instanceCount, all.Count()) << what << ": some lie outside the view";
+            const std::vector<std::uint32_t> shown = Colors();
+            ClearScene();
+            mesh->SetInstanceBuffer(1, all.data, int(sizeof(all[0])), all.Count());
+            drawAll();
+            EXPECT_EQ(shown, Colors())
+                << what << " from (" << pose.at.x << ", " << pose.at.y << ", " << pose.at.z << ")";
+        };
+        compare(
+            "the floor", [] { seaModels->DrawTiles(0.8f); }, seaModels->tileMesh, seaModels->tileTransforms,
+            [] {
+                edgeFilter->DrawDisplacedInstances(seaModels->tileMesh, seaModels->envMap2,
+                                                   seaModels->dispMap, 0.8f);
+            });
+        compare(
+            "the weeds", [] { seaModels->DrawWeedField(); }, seaModels->weedMesh, g_weeds,
+            [] { edgeFilter->DrawColoredInstances(seaModels->weedMesh, seaModels->envMap); });
+        // The school, gathered round the camera.
+        fishies->MoveAll(pose.at.x - fishies->fish[0].position.x, pose.at.y - fishies->fish[0].position.y,
+                         pose.at.z - fishies->fish[0].position.z);
+        fishies->simTime = g_time;
+        compare(
+            "the school", [&] { fishies->SwimTowards(pose.at.x, pose.at.y, pose.at.z); }, fishies->mesh,
+            fishies->instances, [] { edgeFilter->DrawInstances(fishies->mesh, fishies->envMap); });
+    }
 }
 
 TEST_F(SeaEffects, ThePlacedModelsStandWhereTheDemoLooksForThem)
