@@ -182,6 +182,8 @@ int Run::Play()
         StartRecording(startSeconds);
 
     auto director = std::make_unique<Director>();
+    if (!options.without.empty())
+        director->LeaveOut(options.without);
     audio::Start();
     audio::ChannelPlay(stream, false);
     if (startSeconds > 0)

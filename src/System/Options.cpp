@@ -71,6 +71,8 @@ private:
         }
         else if (option == "--content")
             options.contentDir = Value(option);
+        else if (option == "--without")
+            options.without = Value(option);
         else if (option == "--benchmark-out")
             SetOutput(Options::Mode::Benchmark);
         else if (option == "--capture")
@@ -128,6 +130,11 @@ private:
             error = "--from must be before the end of the demo, row " + std::to_string(int(Demo::Timeline::kEndRow));
         else if (options.toRow >= 0 && options.toRow <= options.fromRow)
             error = "--to must be after --from";
+        else if (!options.without.empty() && options.without != "squid" && options.without != "plant")
+            error = "--without takes squid or plant";
+        else if (!options.without.empty() &&
+                 (options.mode == Options::Mode::Play || options.mode == Options::Mode::Preview))
+            error = "--without is for recordings and benchmarks";
     }
 
     const std::vector<std::string>& arguments;
@@ -186,6 +193,8 @@ Recording (offline, at a fixed frame rate, the same frames on every run):
   --benchmark          render the timeline without output and print frame times as JSON
                        (alone on standard output; the program's other notes go to standard error)
   --benchmark-out FILE the same, with the JSON written to FILE
+  --without EFFECT     leave the squid or the plant out of every frame, to measure what it covers
+                       on screen or costs (scripts/coverage compares recordings with and without)
 
 Changing the media (a window that holds, steps and jumps, and shows edits as they are saved):
   --preview            Space pauses, Left/Right a beat, Page Up/Down a bar (with Shift: a section),

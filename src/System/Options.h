@@ -32,6 +32,7 @@ struct Options
     double toRow = -1; // negative: to the end
     bool loop = false;
     std::string contentDir; // --preview: the media's sources (empty: the source tree's content/)
+    std::string without;    // offline: an effect left out of every frame ("squid" or "plant"; empty: none)
     bool help = false;
     bool version = false;
 };

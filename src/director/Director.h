@@ -7,6 +7,8 @@
 #include "director/Timeline.h"
 
 #include <memory>
+#include <optional>
+#include <string>
 
 class SkyDome;
 class Squid;
@@ -37,6 +39,10 @@ public:
     // for the next one (for a run that starts part-way).
     void PlaceCamera(double row);
 
+    // Draws every later frame without the named effect ("squid" or "plant"), everything else as it
+    // was: recordings with and without it show what of the frame it covers.
+    void LeaveOut(const std::string& effect);
+
     // For the preview, which moves the row and changes the media while the demo runs.
     Demo::Timeline& GetTimeline() { return timeline; }
     Demo::CameraTracker& GetCamera() { return camera; }
@@ -46,6 +52,7 @@ private:
     void MoveCamera();
 
     Demo::CameraTracker camera;
+    std::optional<Demo::TimelineStep::Kind> leftOut;
     Demo::Timeline timeline;
     std::unique_ptr<SkyDome> skyDome;
     std::unique_ptr<Squid> squid;
