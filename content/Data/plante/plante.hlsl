@@ -48,6 +48,8 @@ static const float kFreshTime = 1.2;     // how long new growth keeps its glow
 static const float kBeatsPerSecond = 160.0 / 60.0;
 static const float kSwayPerHeight = 0.35;
 static const float kGirth = 2.2;
+static const float kMostGirth = 3.5;  // leaves widen no more than this
+static const float kNearDepth = 120.0; // beyond this, branches thicken with distance
 static const float kLeafReach = 2.2;
 static const float kFlatten = 0.6;
 static const float kRisePerTime = 7.0; // height gained per unit of birth time (the trunk: 0.7 a segment)
@@ -90,7 +92,10 @@ VSOut vsMain(VSIn i)
     // The models are drawn fuller than their frames' scale, so that the plant reads at the distance
     // the camera circles it: the thinner the branch, the more (leaves also grow longer).
     float thickness = length(i.transform0.xyz); // 1 on the trunk, smaller at every depth out
-    float girth = kGirth / sqrt(thickness);
+    // Far off, branches thicken so that they keep some colour inside their outlines.
+    float3 root = mul(World, float4(i.transform3.xyz, 1.0)).xyz;
+    float far = max(1.0, ViewDepth(root) / kNearDepth);
+    float girth = min(kGirth / sqrt(thickness), kMostGirth) * sqrt(far);
     float reach = lerp(1.0, kLeafReach, saturate((0.3 - thickness) * 8.0));
     float3 local = i.position;
     local.x *= unroll * reach;
