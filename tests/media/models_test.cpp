@@ -202,6 +202,7 @@ TEST(Models, SquidNormalsAgreeWithTheSurfaceAroundThem)
     // Area-weighted face normals gathered at each point (windings vary: each face is turned to the
     // side its vertices' normals are on).
     std::vector<Vec> around(pointOf.size(), Vec{});
+    std::vector<int> faces(pointOf.size());
     for (size_t i = 0; i + 2 < indices.size(); i += 3) {
         const Vec a = point(indices[i]), b = point(indices[i + 1]), c = point(indices[i + 2]);
         const Vec e{b[0] - a[0], b[1] - a[1], b[2] - a[2]}, f{c[0] - a[0], c[1] - a[1], c[2] - a[2]};
@@ -209,15 +210,18 @@ TEST(Models, SquidNormalsAgreeWithTheSurfaceAroundThem)
         float side = 0;
         for (int k = 0; k < 3; ++k)
             for (int axis = 0; axis < 3; ++axis) side += face[axis] * normals[indices[i + k]][axis];
-        for (int k = 0; k < 3; ++k)
+        for (int k = 0; k < 3; ++k) {
+            ++faces[weld[indices[i + k]]];
             for (int axis = 0; axis < 3; ++axis) around[weld[indices[i + k]]][axis] += side < 0 ? -face[axis] : face[axis];
+        }
     }
     std::map<int, int> wrongBySegment; // segment index -> vertices whose normal disagrees
     int compared = 0;
     for (size_t v = 0; v < positions.size(); ++v) {
         const Vec& sum = around[weld[v]];
         const float length = std::hypot(sum[0], sum[1], sum[2]);
-        if (members[weld[v]] > 2 || length < 1e-9f) continue; // a tube's pointed end: no one normal
+        // A tube's pointed end has no one normal; its open end has faces on one side only.
+        if (members[weld[v]] > 2 || faces[weld[v]] < 6 || length < 1e-9f) continue;
         ++compared;
         const float agreement = (sum[0] * normals[v][0] + sum[1] * normals[v][1] + sum[2] * normals[v][2]) / length;
         if (agreement < 0.8f) ++wrongBySegment[static_cast<int>(coords[v][2])];
