@@ -191,6 +191,8 @@ int Run::Play()
         profile = std::make_unique<StepProfile>([] { FinishGLWork(g_device->GetDevice()); });
         director->SetProfile(profile.get());
     }
+    if (!options.without.empty())
+        director->LeaveOut(options.without);
     audio::Start();
     audio::ChannelPlay(stream, false);
     if (startSeconds > 0)

@@ -73,6 +73,8 @@ private:
         }
         else if (option == "--content")
             options.contentDir = Value(option);
+        else if (option == "--without")
+            options.without = Value(option);
         else if (option == "--benchmark-out")
             SetOutput(Options::Mode::Benchmark);
         else if (option == "--capture")
@@ -132,6 +134,11 @@ private:
             error = "--to must be after --from";
         else if (options.profile && options.mode != Options::Mode::Benchmark)
             error = "--profile goes with --benchmark";
+        else if (!options.without.empty() && options.without != "squid" && options.without != "plant")
+            error = "--without takes squid or plant";
+        else if (!options.without.empty() &&
+                 (options.mode == Options::Mode::Play || options.mode == Options::Mode::Preview))
+            error = "--without is for recordings and benchmarks";
     }
 
     const std::vector<std::string>& arguments;
@@ -192,6 +199,8 @@ Recording (offline, at a fixed frame rate, the same frames on every run):
   --benchmark-out FILE the same, with the JSON written to FILE
   --profile            with --benchmark: also the median milliseconds of each step of the frame
                        (each step waits for the GPU on both sides, so frames run slower)
+  --without EFFECT     leave the squid or the plant out of every frame, to measure what it covers
+                       on screen or costs (scripts/coverage compares recordings with and without)
 
 Changing the media (a window that holds, steps and jumps, and shows edits as they are saved):
   --preview            Space pauses, Left/Right a beat, Page Up/Down a bar (with Shift: a section),

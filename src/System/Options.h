@@ -33,6 +33,7 @@ struct Options
     bool loop = false;
     bool profile = false; // --benchmark: also time each step of the frame
     std::string contentDir; // --preview: the media's sources (empty: the source tree's content/)
+    std::string without;    // offline: an effect left out of every frame ("squid" or "plant"; empty: none)
     bool help = false;
     bool version = false;
 };

@@ -104,7 +104,8 @@ bool Director::Draw()
         if (steps[i].kind == Demo::TimelineStep::Exit)
             return false;
         ProfiledStep step(profile, ProfileName(steps[i].kind));
-        Carry(steps[i]);
+        if (steps[i].kind != leftOut)
+            Carry(steps[i]);
     }
 
     {
@@ -188,6 +189,14 @@ void Director::Carry(const Demo::TimelineStep& step)
     default:
         break;
     }
+}
+
+void Director::LeaveOut(const std::string& effect)
+{
+    if (effect == "squid")
+        leftOut = Demo::TimelineStep::DrawSquid;
+    else if (effect == "plant")
+        leftOut = Demo::TimelineStep::DrawPlant;
 }
 
 void Director::Rewind() { timeline = Demo::Timeline(ReadTrack); }

@@ -7,6 +7,8 @@
 #include "director/Timeline.h"
 
 #include <memory>
+#include <optional>
+#include <string>
 
 class SkyDome;
 class StepProfile;
@@ -40,6 +42,9 @@ public:
 
     // Times each step of the frames to come (--benchmark --profile); null stops it.
     void SetProfile(StepProfile* stepProfile) { profile = stepProfile; }
+    // Draws every later frame without the named effect ("squid" or "plant"), everything else as it
+    // was: recordings with and without it show what of the frame it covers.
+    void LeaveOut(const std::string& effect);
 
     // For the preview, which moves the row and changes the media while the demo runs.
     Demo::Timeline& GetTimeline() { return timeline; }
@@ -50,6 +55,7 @@ private:
     void MoveCamera();
 
     Demo::CameraTracker camera;
+    std::optional<Demo::TimelineStep::Kind> leftOut;
     Demo::Timeline timeline;
     std::unique_ptr<SkyDome> skyDome;
     std::unique_ptr<Squid> squid;

@@ -42,6 +42,8 @@ TEST(Options, PlayingOptions)
     const Options out = ParseOptions({"--benchmark-out", "times.json"}).options;
     EXPECT_EQ(out.mode, Mode::Benchmark);
     EXPECT_EQ(out.outputPath, "times.json");
+    EXPECT_EQ(ParseOptions({"--frames", "dir", "--without", "plant"}).options.without, "plant");
+    EXPECT_EQ(ParseOptions({"--benchmark"}).options.without, "");
 }
 
 // Frame n is at n / fps seconds (row n / fps * 64 / 3) in every recording.
@@ -107,6 +109,9 @@ TEST(Options, MistakesAreExplained)
         {"--benchmark-out", ""},
         {"--profile"},
         {"--capture", "out.mp4", "--profile"},
+        {"--frames", "dir", "--without", "fish"},
+        {"--without", "squid"}, // playing live: leaving the squid out would be a broken demo
+        {"--preview", "--without", "plant"},
     };
     for (const auto& arguments : wrong)
     {

@@ -171,7 +171,7 @@ TEST(Choreography, CameraFramesEachSectionsSubject)
         {2110, SquidAt(2110), "the squid"},
         {2300, {710, -85, 167}, "the greetings (the one forming then: 10)"},
         {2720, SquidAt(2720), "the squid again"},
-        {3200, {0, 0, 30}, "the plant"},
+        {3200, {-85, 52, 55}, "the plant (the middle of what has grown by then)"},
         {3900, {0, 0, 900}, "the jellyfish"},
         {4500, {-206, 132, 150}, "the scroller"},
     };

@@ -177,6 +177,61 @@ TEST(Models, SquidVerticesNameTheSegmentThatMovesThem)
     for (const Vec& p : Attribute(mesh, "Position")) ASSERT_EQ(p[2], 0.0f) << "positions lie in their segment's cross-section";
 }
 
+// Each vertex's normal against the faces around it, section by section: a flattened fin whose
+// normals were those of a round tube lights its flat faces as if they faced sideways. Positions are
+// in their segment's cross-section, so the body's length comes from the segment index (about 0.013
+// units a segment, as the model assumes); vertices at one place of one segment are one point.
+TEST(Models, SquidNormalsAgreeWithTheSurfaceAroundThem)
+{
+    constexpr float kSegmentLength = 0.013f;
+    Vesk::Managed<Vesk::PsgScene> scene = ReadModel("Data/squid/squid.psg");
+    const Vesk::PsgMesh& mesh = *scene->meshes[0];
+    const std::vector<Vec> positions = Attribute(mesh, "Position"), normals = Attribute(mesh, "Normal"),
+                           coords = Attribute(mesh, "TexCoord");
+    const std::vector<uint32_t> indices = Indices(mesh);
+    auto point = [&](uint32_t v) { return Vec{positions[v][0], positions[v][1], -coords[v][2] * kSegmentLength}; };
+    std::map<std::array<long, 3>, int> pointOf;
+    std::vector<int> weld(positions.size());
+    for (size_t v = 0; v < positions.size(); ++v)
+        weld[v] = pointOf.emplace(std::array<long, 3>{std::lround(positions[v][0] * 1e4f), std::lround(positions[v][1] * 1e4f),
+                                                      std::lround(coords[v][2])},
+                                  static_cast<int>(pointOf.size()))
+                      .first->second;
+    std::vector<int> members(pointOf.size());
+    for (int w : weld) ++members[w];
+    // Area-weighted face normals gathered at each point (windings vary: each face is turned to the
+    // side its vertices' normals are on).
+    std::vector<Vec> around(pointOf.size(), Vec{});
+    std::vector<int> faces(pointOf.size());
+    for (size_t i = 0; i + 2 < indices.size(); i += 3) {
+        const Vec a = point(indices[i]), b = point(indices[i + 1]), c = point(indices[i + 2]);
+        const Vec e{b[0] - a[0], b[1] - a[1], b[2] - a[2]}, f{c[0] - a[0], c[1] - a[1], c[2] - a[2]};
+        Vec face{e[1] * f[2] - e[2] * f[1], e[2] * f[0] - e[0] * f[2], e[0] * f[1] - e[1] * f[0]};
+        float side = 0;
+        for (int k = 0; k < 3; ++k)
+            for (int axis = 0; axis < 3; ++axis) side += face[axis] * normals[indices[i + k]][axis];
+        for (int k = 0; k < 3; ++k) {
+            ++faces[weld[indices[i + k]]];
+            for (int axis = 0; axis < 3; ++axis) around[weld[indices[i + k]]][axis] += side < 0 ? -face[axis] : face[axis];
+        }
+    }
+    std::map<int, int> wrongBySegment; // segment index -> vertices whose normal disagrees
+    int compared = 0;
+    for (size_t v = 0; v < positions.size(); ++v) {
+        const Vec& sum = around[weld[v]];
+        const float length = std::hypot(sum[0], sum[1], sum[2]);
+        // A tube's pointed end has no one normal; its open end has faces on one side only.
+        if (members[weld[v]] > 2 || faces[weld[v]] < 6 || length < 1e-9f) continue;
+        ++compared;
+        const float agreement = (sum[0] * normals[v][0] + sum[1] * normals[v][1] + sum[2] * normals[v][2]) / length;
+        if (agreement < 0.8f) ++wrongBySegment[static_cast<int>(coords[v][2])];
+    }
+    EXPECT_GT(compared, 1000);
+    std::string wrong;
+    for (const auto& [segment, count] : wrongBySegment) wrong += " " + std::to_string(segment) + "(" + std::to_string(count) + ")";
+    EXPECT_TRUE(wrongBySegment.empty()) << "normals more than 37 degrees off the surface at segments (vertices):" << wrong;
+}
+
 TEST(Models, SeaFloorTileIs25UnitsAcrossAndJoinsItsNeighbours)
 {
     Vesk::Managed<Vesk::PsgScene> scene = ReadModel("Data/chocolate.psg");

@@ -1,9 +1,13 @@
 // The growing plant: one instance per segment, placed by its frame (four columns) and born at its
-// "Time". A segment appears when GrowTime passes its birth time and unrolls from its root over a
-// short span, so growth runs out along every branch from the trunk; the newest growth glows. Pulse
+// "Time". Its frames grow a trunk that wanders over the floor with branches curling up off it; the
+// plant stands up from that by rising with age: every point is lifted by its birth time, so the
+// trunk climbs from its root like a stalk and each branch leaves it at the height where it was born
+// and climbs on. A segment appears when GrowTime passes its birth time and unrolls from its root
+// over a short span, so growth runs up every branch from the root; the newest growth glows. Pulse
 // swells the segments in a wave that runs out from the root on the beat, Twist winds the plant
 // about its upright axis, and the water (DispMap, Displace) sways it more the higher it reaches.
-// Every bend is a smooth function of the world position, so neighbouring segments stay joined.
+// Every bend is a smooth function of the position and the birth time, so neighbouring segments
+// stay joined.
 #include "Data/lit.hlsl"
 
 cbuffer Plant
@@ -43,9 +47,12 @@ static const float kUnrollTime = 0.45;   // birth-time units a segment takes to 
 static const float kFreshTime = 1.2;     // how long new growth keeps its glow
 static const float kBeatsPerSecond = 160.0 / 60.0;
 static const float kSwayPerHeight = 0.35;
-static const float kGirth = 5.0;
-static const float kLeafReach = 4.0;
+static const float kGirth = 2.2;
+static const float kMostGirth = 3.5;  // leaves widen no more than this
+static const float kNearDepth = 120.0; // beyond this, branches thicken with distance
+static const float kLeafReach = 2.2;
 static const float kFlatten = 0.6;
+static const float kRisePerTime = 7.0; // height gained per unit of birth time (the trunk: 0.7 a segment)
 
 float2 Current(float2 place)
 {
@@ -65,6 +72,14 @@ float3 Bend(float3 p)
     return p;
 }
 
+// Birth time gained over one segment at the branch depth that a frame's scale tells (the plant's
+// steps are 0.1 / (0.9 depth + 1); each depth scales its frames by 1 / (0.4 depth + 1) once more).
+float StepTime(float thickness)
+{
+    float depth = thickness > 0.85 ? 0.0 : thickness > 0.55 ? 1.0 : thickness > 0.29 ? 2.0 : 3.0;
+    return 0.1 / (0.9 * depth + 1.0);
+}
+
 VSOut vsMain(VSIn i)
 {
     float4x4 instance = transpose(float4x4(i.transform0, i.transform1, i.transform2, i.transform3));
@@ -77,7 +92,10 @@ VSOut vsMain(VSIn i)
     // The models are drawn fuller than their frames' scale, so that the plant reads at the distance
     // the camera circles it: the thinner the branch, the more (leaves also grow longer).
     float thickness = length(i.transform0.xyz); // 1 on the trunk, smaller at every depth out
-    float girth = kGirth / sqrt(thickness);
+    // Far off, branches thicken so that they keep some colour inside their outlines.
+    float3 root = mul(World, float4(i.transform3.xyz, 1.0)).xyz;
+    float far = max(1.0, ViewDepth(root) / kNearDepth);
+    float girth = min(kGirth / sqrt(thickness), kMostGirth) * sqrt(far);
     float reach = lerp(1.0, kLeafReach, saturate((0.3 - thickness) * 8.0));
     float3 local = i.position;
     local.x *= unroll * reach;
@@ -85,7 +103,9 @@ VSOut vsMain(VSIn i)
     // and a bend shows a joint instead of a gap.
     local.yz *= unroll * swell * girth * (1.15 - 0.3 * i.uv.y);
 
-    float4 placed = mul(World, mul(instance, float4(local, 1.0)));
+    float4 inPlant = mul(instance, float4(local, 1.0));
+    inPlant.z += kRisePerTime * (i.birth + unroll * i.uv.y * StepTime(thickness));
+    float4 placed = mul(World, inPlant);
     float3 world = Bend(placed.xyz);
 
     VSOut o;
@@ -101,10 +121,13 @@ VSOut vsMain(VSIn i)
 SceneOutput psMain(VSOut i)
 {
     float leafiness = saturate((0.75 - i.thickness) * 1.8);
-    float3 trunk = lerp(float3(0.55, 0.42, 0.26), float3(0.60, 0.62, 0.32), i.along);
-    float3 leaf = lerp(float3(0.30, 0.80, 0.50), float3(0.70, 0.95, 0.55), i.along);
+    float3 trunk = lerp(float3(0.62, 0.46, 0.28), float3(0.62, 0.66, 0.34), i.along);
+    float3 leaf = lerp(float3(0.20, 0.80, 0.36), float3(0.66, 1.00, 0.42), i.along);
     float3 albedo = lerp(trunk, leaf, leafiness);
     SceneOutput o = ShadeLit(albedo, normalize(i.normal), i.worldPosition, 0.35);
+    // Leaves and young twigs let the light through: seen from below they glow instead of going dark.
+    float fog = 1.0 - exp(-ViewDepth(i.worldPosition) * kFogDensity);
+    o.color.rgb += (1.0 - fog) * leafiness * albedo * float3(0.22, 0.30, 0.16);
     // New growth glows through the water.
     o.color.rgb += i.fresh * float3(0.55, 0.75, 0.35);
     // Branches are a few pixels wide from where the camera circles: turned towards the viewer in the

@@ -1,7 +1,7 @@
 // The squid: every vertex is given in the frame of its body segment (the third texture coordinate
 // names it) and placed by that segment's matrix, whose four rows are texel `segment` of Transform0
 // to Transform3. The skin is a pale red with dark spots along the back, bumped by a tiling normal
-// map; the arms sway a little about their own segment frames.
+// map; the body flexes in a slow wave and the arms sway a little about their own segment frames.
 #include "Data/lit.hlsl"
 
 Texture1D<float4> Transform0;
@@ -48,6 +48,10 @@ VSOut vsMain(VSIn i)
     float mantle = 1.0 - saturate((i.texCoord.y - 0.45) * 8.0);
     position.xy *= 1.0 + mantle * 0.1 * sin(Time * 3.5 - i.texCoord.y * 6.0);
     position.xy += along * along * 1.2 * float2(sin(Time * 2.1 + segment * 0.02), cos(Time * 1.7 + segment * 0.017));
+    // The body flexes as it swims: a slow wave runs from the mantle's middle to the arm tips, the
+    // pointed head held steady, so the squid bends as a whole and does not only follow its path.
+    float flex = smoothstep(0.2, 1.0, i.texCoord.y);
+    position.y += flex * flex * 2.4 * sin(Time * 2.6 - i.texCoord.y * 4.0);
 
     VSOut o;
     float4 world = mul(frame, float4(position, 1.0));

@@ -2,6 +2,7 @@
 
 #include "effects/edges/EdgeFilter.h"
 #include "effects/common/LitCamera.h"
+#include "effects/plant/PlantBirths.h"
 #include "effects/plant/PlantGrowth.h"
 #include "effects/common/SceneNodes.h"
 #include "director/SharedStates.h"
@@ -58,10 +59,13 @@ GrowingPlant::GrowingPlant()
     Demo::PlantGrowth growth(Vesk::SharedRandom::Next);
     const Vesk::Array<Demo::KeyMeta> segments = growth.Grow();
     ReportSegmentCount(segments.Count());
-    const Demo::PlantGroups groups = growth.Group(segments);
+    Demo::PlantGroups groups = growth.Group(segments);
     for (int depth = 0; depth < Demo::kPlantDepths; ++depth)
         if (!groups[depth].empty())
         {
+            // In order of birth, so that the segments not yet born are the end of the buffer.
+            Demo::SortByBirth(groups[depth]);
+            births.push_back(Demo::BirthTimes(groups[depth]));
             scenes.push_back(BuildScene(kModels[depth], groups[depth]));
             nodes.Add(scenes.back()->nodes[0]);
         }
@@ -76,9 +80,15 @@ void GrowingPlant::Draw()
     const float twist = GetSyncValue(kTwistTrack, g_row);
     const float pulse = GetSyncValue(kPulseTrack, g_row);
     const float displace = GetSyncValue(kDisplaceTrack, g_row);
-    for (DX10Wrapper::DrawableScene::Node& node : nodes)
+    for (int k = 0; k < nodes.Count(); ++k)
     {
+        DX10Wrapper::DrawableScene::Node& node = nodes[k];
         Drawable& pass = *node.drawable;
+        // Segments not yet born would be shaded only to collapse to nothing: draw the born ones.
+        const int shown = Demo::ShownCount(births[std::size_t(k)], grow);
+        if (shown == 0)
+            continue;
+        pass.mesh->instanceCount = shown;
         pass.SetTexture("DispMap", dispMap->GetResourceView());
         pass.SetTexture("EnvMap", envMap->GetResourceView());
         SetCameraAndLight(pass);

@@ -64,13 +64,12 @@ void AddTube(SquidMesh& mesh, int first, int last, int step, int around,
             float a = static_cast<float>(i) / static_cast<float>(around) * 2 * kPi;
             Vec3 radial{std::cos(a), std::sin(a) * flatten, 0};
             Vec3 c = centre(fs);
-            Vec3 n = Normalized(Vec3{radial.x, radial.y, slope});
-            mesh.vertices.push_back({c + radial * r,
-                                     n,
-                                     {-std::sin(a), std::cos(a), 0},
-                                     static_cast<float>(i) / static_cast<float>(around),
-                                     fs / (kSegments - 1),
-                                     fs});
+            // A flattened section is an ellipse: its normal leans towards the flat side by 1/flatten
+            // (the gradient of x^2 + (y/flatten)^2), so a fin's faces light as faces, not as a tube.
+            Vec3 n = Normalized(Vec3{flatten * std::cos(a), std::sin(a), flatten * slope});
+            mesh.vertices.push_back(
+                {c + radial * r, n, Normalized(Vec3{-std::sin(a), flatten * std::cos(a), 0}),
+                 static_cast<float>(i) / static_cast<float>(around), fs / (kSegments - 1), fs});
         }
         ++rings;
         if (s == last)
