@@ -68,9 +68,18 @@ template <class Action> void Drawable::ForEachStage(Action action)
     action(pixelConstants, 2);
 }
 
+// Each stage keeps the names it declares; a name that none declares is the program's to report.
+template <class Set> void Drawable::SetOnEveryStage(const Vesk::String& name, Set set)
+{
+    bool declared = false;
+    ForEachStage([&](ShaderConstantBuffers* stage, int) { declared |= set(*stage); });
+    if (!declared)
+        program->ReportUndeclared(name);
+}
+
 void Drawable::SetFloats(const Vesk::String& name, int count, const float* values)
 {
-    ForEachStage([&](ShaderConstantBuffers* stage, int) { stage->SetValue(name, count, values); });
+    SetOnEveryStage(name, [&](ShaderConstantBuffers& stage) { return stage.SetValue(name, count, values); });
 }
 
 void Drawable::SetFloat(const Vesk::String& name, float value)
@@ -95,12 +104,12 @@ void Drawable::SetMatrix(const Vesk::String& name, const float* m)
 
 void Drawable::SetTexture(const Vesk::String& name, ID3D10ShaderResourceView* view)
 {
-    ForEachStage([&](ShaderConstantBuffers* stage, int) { stage->SetResource(name, view); });
+    SetOnEveryStage(name, [&](ShaderConstantBuffers& stage) { return stage.SetResource(name, view); });
 }
 
 void Drawable::SetSampler(const Vesk::String& name, ID3D10SamplerState* sampler)
 {
-    ForEachStage([&](ShaderConstantBuffers* stage, int) { stage->SetSampler(name, sampler); });
+    SetOnEveryStage(name, [&](ShaderConstantBuffers& stage) { return stage.SetSampler(name, sampler); });
 }
 
 // The program's code was replaced (a shader edited while the demo runs): each stage is reflected

@@ -8,6 +8,7 @@
 
 #include <Vesk/Exception.h>
 
+#include <cstdio>
 #include <utility>
 
 namespace DX10Wrapper
@@ -25,7 +26,7 @@ template <class T> void ReleaseIfSet(T* object)
 } // namespace
 
 Program::Program(GraphicsDevice* graphics, const Vesk::String& fileName, bool hasGeometryShader)
-    : device(graphics->GetDevice()), hasGeometryShader(hasGeometryShader)
+    : device(graphics->GetDevice()), hasGeometryShader(hasGeometryShader), fileName(fileName)
 {
     Vesk::String source = g_includeProxy->ReadTextFile(fileName);
     try
@@ -57,6 +58,16 @@ Program::Program(GraphicsDevice* graphics, const Vesk::String& fileName, bool ha
 Program::~Program()
 {
     ReleaseAll();
+}
+
+void Program::ReportUndeclared(const Vesk::String& name)
+{
+    for (const Vesk::String& known : undeclared)
+        if (known == name)
+            return;
+    undeclared.Add(name);
+    std::fprintf(stderr, "%s: no stage declares the parameter \"%s\"; setting it changes nothing\n",
+                 fileName.CStr(), name.CStr());
 }
 
 void Program::ReleaseAll()

@@ -1,7 +1,9 @@
 // The demo's process-wide objects on an offscreen device of size x size pixels, over the archive
 // the build made, up to the edge filter: what a GPU test of an effect needs before it builds one.
+// Every parameter the effects set must be declared by their programs (declared_parameters.h).
 #pragma once
 
+#include "declared_parameters.h"
 #include "effects/edges/EdgeFilter.h"
 #include "director/SharedStates.h"
 #include "System/Globals.h"
