@@ -68,7 +68,8 @@ template <class Action> void Drawable::ForEachStage(Action action)
     action(pixelConstants, 2);
 }
 
-// Each stage keeps the names it declares; a name that none declares is the program's to report.
+// Each stage keeps the constants it declares; a name that none declares is the program's to report.
+// Constant buffers keep every variable declared, read or not, so such a name is a mistake.
 template <class Set> void Drawable::SetOnEveryStage(const Vesk::String& name, Set set)
 {
     bool declared = false;
@@ -102,14 +103,16 @@ void Drawable::SetMatrix(const Vesk::String& name, const float* m)
     SetFloats(name, 16, m);
 }
 
+// Textures and samplers a shader declares but does not read are dropped by the compiler, as
+// Direct3D's is free to do: a name no stage has is no mistake here.
 void Drawable::SetTexture(const Vesk::String& name, ID3D10ShaderResourceView* view)
 {
-    SetOnEveryStage(name, [&](ShaderConstantBuffers& stage) { return stage.SetResource(name, view); });
+    ForEachStage([&](ShaderConstantBuffers* stage, int) { stage->SetResource(name, view); });
 }
 
 void Drawable::SetSampler(const Vesk::String& name, ID3D10SamplerState* sampler)
 {
-    SetOnEveryStage(name, [&](ShaderConstantBuffers& stage) { return stage.SetSampler(name, sampler); });
+    ForEachStage([&](ShaderConstantBuffers* stage, int) { stage->SetSampler(name, sampler); });
 }
 
 // The program's code was replaced (a shader edited while the demo runs): each stage is reflected

@@ -1,7 +1,7 @@
 // One shader pass, the object every effect draws through: a program, the reflected parameters of
 // each of its stages, a render state and a default mesh. Parameters are set by name on all stages
-// at once; each stage keeps what it declares, and a name that no stage declares is reported by the
-// program (Program::ReportUndeclared).
+// at once; each stage keeps what it declares, and a constant that no stage declares is reported by
+// the program (Program::ReportUndeclared).
 // Does not touch render targets or viewports: the caller binds those.
 #pragma once
 

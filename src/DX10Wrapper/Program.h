@@ -28,7 +28,7 @@ public:
     ID3D10Blob* pixelCode = nullptr;
     Vesk::String fileName;
     Vesk::Array<Vesk::String> includedFiles; // every file its source #included
-    // Parameter names set on the program that none of its stages declares: a typo or a renamed
+    // Constant names set on the program that none of its stages declares: a typo or a renamed
     // constant, which would otherwise draw wrong without a word.
     Vesk::Array<Vesk::String> undeclared;
     // Counts the times the code was replaced, so what was made from the old code is made again.

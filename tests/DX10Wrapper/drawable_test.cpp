@@ -158,7 +158,7 @@ float4 psMain(VsOut input) : SV_Target { return colour + tint; }
         << "b0 to b2 in one call, with nothing at b1, then all three cleared";
 }
 
-// Every stage ignores the names it lacks, but a name that no stage has is a typo or a renamed
+// Every stage ignores the constants it lacks, but a name that no stage has is a typo or a renamed
 // constant: the program says so once, naming itself and the name.
 TEST_F(Drawables, ANameNoStageDeclaresIsReportedOncePerProgram)
 {
@@ -170,19 +170,15 @@ TEST_F(Drawables, ANameNoStageDeclaresIsReportedOncePerProgram)
     drawable.SetFloats("color", 4, red);
     drawable.SetFloats("color", 4, red);
     another.SetFloats("color", 4, red);
+    drawable.SetFloat("size", 2);
+    // A compiler drops the textures and samplers a shader does not read: their names prove nothing.
     drawable.SetTexture("picture", nullptr);
     drawable.SetSampler("pointSampler", nullptr);
     const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_EQ(said, "colour.hlsl: no stage declares the parameter \"color\"; setting it changes nothing\n"
-                    "colour.hlsl: no stage declares the parameter \"picture\"; setting it changes nothing\n"
-                    "colour.hlsl: no stage declares the parameter \"pointSampler\"; setting it changes nothing\n");
-    ASSERT_EQ(drawable.program->undeclared.Count(), 3);
+                    "colour.hlsl: no stage declares the parameter \"size\"; setting it changes nothing\n");
+    ASSERT_EQ(drawable.program->undeclared.Count(), 2);
     EXPECT_EQ(std::string(drawable.program->undeclared[0].CStr()), "color");
-
-    Drawable textures(fullScreen, "textures.hlsl", false);
-    textures.SetTexture("second", nullptr);
-    textures.SetSampler("pointSampler", nullptr);
-    EXPECT_EQ(textures.program->undeclared.Count(), 0);
 }
 
 TEST_F(Drawables, DrawingAnotherMeshUsesThisPassAndMakesThatMeshItsOwnInputLayout)

@@ -122,9 +122,9 @@ TEST(Proxy, LoadErrorsNameTheArchivePath)
                           {"Data/model.psg", Text("nor a model")}}};
     DX10Wrapper::Proxy& proxy = *archive.proxy;
     EXPECT_EQ(ThrownMessage([&] { proxy.GetBitmap("Data/creds/code.png"); }),
-              "Not a PNG file (Data/creds/code.png)");
+              "Error while reading from PNG file (Data/creds/code.png)");
     EXPECT_EQ(ThrownMessage([&] { proxy.GetTexture2D("Data/creds/code.png", false, false); }),
-              "Not a PNG file (Data/creds/code.png)");
+              "Error while reading from PNG file (Data/creds/code.png)");
     const std::string jpeg = ThrownMessage([&] { proxy.GetTexture2D("Data/env.jpg", true, false); });
     EXPECT_TRUE(jpeg.starts_with("Error while reading JPEG file: ")) << jpeg;
     EXPECT_TRUE(jpeg.ends_with(" (Data/env.jpg)")) << jpeg;

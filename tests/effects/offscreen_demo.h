@@ -23,6 +23,7 @@
 
 inline void OpenOffscreenDemo(int size)
 {
+    ExpectEveryParameterDeclared(); // of the proxy an earlier suite opened
     ASSERT_EQ(chdir(SALTMARSH_RUN_DIR), 0);
     os::UseOffscreenVideo();
     g_window = new DX10Wrapper::Window(size, size, false);
