@@ -75,7 +75,7 @@ private:
 };
 
 // Runs a load of the media at `path`, and names the path in the Vesk::Exception it may throw when
-// the message does not name it already ("Not a PNG file (Data/scroller.png)"): of the many files
+// the message does not name it already ("Invalid Psg File (Data/crash/crash.psg)"): of the files
 // that may fail alike, the user learns which one. The exception keeps its type, source and line.
 template <class Load> auto NamingPath(const Vesk::String& path, Load load) -> decltype(load())
 {

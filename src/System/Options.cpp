@@ -167,7 +167,8 @@ std::string UsageText(const std::string& program, const std::string& mediaText)
 {
     return "Usage: " + program + R"( [options]
 Saltmarsh, the invitation: an underwater demo in step with its music.
-)" + mediaText + R"(
+)" + mediaText +
+           R"(
 
 Playing:
   --no-launcher        start at once, without the display settings dialog

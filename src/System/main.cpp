@@ -32,7 +32,8 @@ int main(int argc, char** argv)
     const ParsedOptions parsed = ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
     if (!parsed.error.empty())
     {
-        std::fprintf(stderr, "saltmarsh: %s\n\n%s", parsed.error.c_str(), UsageText("saltmarsh", MediaFolderText()).c_str());
+        std::fprintf(stderr, "saltmarsh: %s\n\n%s", parsed.error.c_str(),
+                     UsageText("saltmarsh", MediaFolderText()).c_str());
         return 2;
     }
     Options options = parsed.options;

@@ -64,7 +64,8 @@ private:
     static void Spoil(std::string& bytes, const std::string& name)
     {
         int found = 0;
-        for (std::size_t at = bytes.find(name); at != std::string::npos; at = bytes.find(name, at + 1), ++found)
+        for (std::size_t at = bytes.find(name); at != std::string::npos;
+             at = bytes.find(name, at + 1), ++found)
             bytes[at + name.size() - 1] = '~';
         EXPECT_GE(found, 2) << name << " is not in the archive";
     }

@@ -3,11 +3,11 @@
 // Every parameter the effects set must be declared by their programs (declared_parameters.h).
 #pragma once
 
-#include "declared_parameters.h"
-#include "effects/edges/EdgeFilter.h"
-#include "director/SharedStates.h"
 #include "System/Globals.h"
 #include "System/RenderTarget2D.h"
+#include "declared_parameters.h"
+#include "director/SharedStates.h"
+#include "effects/edges/EdgeFilter.h"
 
 #include "DX10Wrapper/GraphicsDevice.h"
 #include "DX10Wrapper/Proxy.h"

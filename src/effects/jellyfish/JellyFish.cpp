@@ -66,7 +66,8 @@ JellyFish::JellyFish(int)
     body = LoadBell("Data/jelly/jelly.hlsl", FALSE);
     body2 = LoadBell("Data/jelly/jelly2.hlsl", TRUE);
 
-    threadDrawable = std::make_unique<Drawable>(g_device, g_proxy->GetProgram("Data/jelly/threads.hlsl", false));
+    threadDrawable =
+        std::make_unique<Drawable>(g_device, g_proxy->GetProgram("Data/jelly/threads.hlsl", false));
     DX10Wrapper::Mesh& mesh = *threadDrawable->mesh;
     mesh.AddVertexElement("Position", 0, DXGI_FORMAT_R32G32B32_FLOAT, 0, 0);
     mesh.AddVertexElement("Normal", 0, DXGI_FORMAT_R32G32B32_FLOAT, 0, 12);

@@ -77,8 +77,8 @@ void CheckStepArrays(DX10Wrapper::ShaderConstantBuffers& update, int stepsPerPas
         const int held = update.SizeOf(array.name) / 4;
         if (held < array.values)
             throw Vesk::Exception(Vesk::String(kShaderFile) + ": \"" + array.name + "\" holds " +
-                                  Vesk::String(held) + " values, and a pass of " + Vesk::String(stepsPerPass) +
-                                  " steps writes " + Vesk::String(array.values));
+                                  Vesk::String(held) + " values, and a pass of " +
+                                  Vesk::String(stepsPerPass) + " steps writes " + Vesk::String(array.values));
     }
 }
 
@@ -124,8 +124,9 @@ FakeSmoke::FakeSmoke(int ringSize)
     CheckStepArrays(*updateVS, kStepsPerPass, kRandomPerStep);
 
     ID3D10Device* d3d = g_device->GetDevice();
-    velocityVolume = std::make_unique<DX10Wrapper::RenderTarget3D>(
-        d3d, DXGI_FORMAT_R32G32B32A32_FLOAT, kVelocityFieldSize, kVelocityFieldSize, kVelocityFieldSize, false);
+    velocityVolume =
+        std::make_unique<DX10Wrapper::RenderTarget3D>(d3d, DXGI_FORMAT_R32G32B32A32_FLOAT, kVelocityFieldSize,
+                                                      kVelocityFieldSize, kVelocityFieldSize, false);
     randomState = kRandomSeed;
     BuildVelocityField(*velocityField, fieldSeed);
     d3d->UpdateSubresource(velocityVolume->texture, 0, nullptr, velocityField->cells, velocityField->rowPitch,
@@ -151,8 +152,8 @@ FakeSmoke::FakeSmoke(int ringSize)
     mesh.topology = D3D10_PRIMITIVE_TOPOLOGY_POINTLIST;
     staging = std::make_unique<ParticleRing>(g_time, ringSize);
     const int count = staging->Size();
-    spareBuffer = std::make_unique<DX10Wrapper::VertexBuffer>(g_device, staging->Data(), sizeof(Particle), count,
-                                                              D3D10_BIND_STREAM_OUTPUT);
+    spareBuffer = std::make_unique<DX10Wrapper::VertexBuffer>(g_device, staging->Data(), sizeof(Particle),
+                                                              count, D3D10_BIND_STREAM_OUTPUT);
     currentBuffer = std::make_unique<DX10Wrapper::VertexBuffer>(g_device, staging->Data(), sizeof(Particle),
                                                                 count, D3D10_BIND_STREAM_OUTPUT);
     mesh.ReplaceVertexBuffer(0, currentBuffer.get());

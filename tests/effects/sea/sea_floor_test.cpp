@@ -90,10 +90,14 @@ TEST(SeaFloor, ACameraAtNaNOrOutOfRangeLaysAnOrdinaryGrid)
             EXPECT_EQ(tiles[a](1, 3), tiles[0](1, 3) + 800.0f * float(a)) << "camera " << c.cameraX;
         }
         const float middle = tiles[12](0, 3);
-        EXPECT_TRUE(c.side > 0 ? middle > 0 : c.side < 0 ? middle < 0 : middle == 0) << "camera " << c.cameraX;
+        EXPECT_TRUE(c.side > 0   ? middle > 0
+                    : c.side < 0 ? middle < 0
+                                 : middle == 0)
+            << "camera " << c.cameraX;
     }
     EXPECT_EQ(Tiles(std::nanf(""), 0)[0](0, 3), Tiles(0, 0)[0](0, 3));
-    EXPECT_EQ(Tiles(inf, 0)[0](0, 3), Tiles(1e30f, 0)[0](0, 3)) << "beyond the farthest cell is the farthest cell";
+    EXPECT_EQ(Tiles(inf, 0)[0](0, 3), Tiles(1e30f, 0)[0](0, 3))
+        << "beyond the farthest cell is the farthest cell";
     EXPECT_TRUE(SameWeeds(Weeds(std::nanf(""), std::nanf("")), Weeds(0, 0)));
     for (const Plante& weed : Weeds(-inf, 1e38f))
         EXPECT_TRUE(std::isfinite(weed.position[0]) && std::isfinite(weed.position[1]));
