@@ -70,9 +70,19 @@ template <class Action> void Drawable::ForEachStage(Action action)
     action(pixelConstants, 2);
 }
 
+// Each stage keeps the constants it declares; a name that none declares is the program's to report.
+// Constant buffers keep every variable declared, read or not, so such a name is a mistake.
+template <class Set> void Drawable::SetOnEveryStage(const Vesk::String& name, Set set)
+{
+    bool declared = false;
+    ForEachStage([&](ShaderConstantBuffers* stage, int) { declared |= set(*stage); });
+    if (!declared)
+        program->ReportUndeclared(name);
+}
+
 void Drawable::SetFloats(const Vesk::String& name, int count, const float* values)
 {
-    ForEachStage([&](ShaderConstantBuffers* stage, int) { stage->SetValue(name, count, values); });
+    SetOnEveryStage(name, [&](ShaderConstantBuffers& stage) { return stage.SetValue(name, count, values); });
 }
 
 void Drawable::SetFloat(const Vesk::String& name, float value)
@@ -95,6 +105,8 @@ void Drawable::SetMatrix(const Vesk::String& name, const float* m)
     SetFloats(name, 16, m);
 }
 
+// Textures and samplers a shader declares but does not read are dropped by the compiler, as
+// Direct3D's is free to do: a name no stage has is no mistake here.
 void Drawable::SetTexture(const Vesk::String& name, ID3D10ShaderResourceView* view)
 {
     ForEachStage([&](ShaderConstantBuffers* stage, int) { stage->SetResource(name, view); });
@@ -124,7 +136,13 @@ const Drawable::NamedSlots& Drawable::Slots(const char* name)
 void Drawable::SetFloats(const char* name, int count, const float* values)
 {
     const NamedSlots& named = Slots(name);
-    ForEachStage([&](ShaderConstantBuffers* stage, int number) { stage->SetValue(named.stages[number], count, values); });
+    bool declared = false;
+    ForEachStage([&](ShaderConstantBuffers* stage, int number) {
+        stage->SetValue(named.stages[number], count, values);
+        declared |= named.stages[number].location != nullptr;
+    });
+    if (!declared)
+        program->ReportUndeclared(named.name);
 }
 
 void Drawable::SetFloat(const char* name, float value)

@@ -1,6 +1,7 @@
 // One shader pass, the object every effect draws through: a program, the reflected parameters of
 // each of its stages, a render state and a default mesh. Parameters are set by name on all stages
-// at once; each stage keeps what it declares.
+// at once; each stage keeps what it declares, and a constant that no stage declares is reported by
+// the program (Program::ReportUndeclared).
 // Does not touch render targets or viewports: the caller binds those.
 #pragma once
 
@@ -65,6 +66,7 @@ public:
 
 private:
     template <class Action> void ForEachStage(Action action);
+    template <class Set> void SetOnEveryStage(const Vesk::String& name, Set set);
     void Bind(Mesh* m);
     void Unbind(Mesh* m);
     void FillScreenRectangle(const float rect[4]);

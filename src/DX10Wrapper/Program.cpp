@@ -9,6 +9,7 @@
 #include <Vesk/Exception.h>
 
 #include <future>
+#include <cstdio>
 #include <utility>
 
 namespace DX10Wrapper
@@ -29,7 +30,7 @@ template <class T> void ReleaseIfSet(T* object)
 // thread while this one compiles the others. Failures are reported in stage order, as they would be
 // one after the other.
 Program::Program(GraphicsDevice* graphics, const Vesk::String& fileName, bool hasGeometryShader)
-    : device(graphics->GetDevice()), hasGeometryShader(hasGeometryShader)
+    : device(graphics->GetDevice()), hasGeometryShader(hasGeometryShader), fileName(fileName)
 {
     Vesk::String source = g_includeProxy->ReadTextFile(fileName);
     std::future<StageCompile> pixel =
@@ -71,6 +72,16 @@ Program::Program(GraphicsDevice* graphics, const Vesk::String& fileName, bool ha
 Program::~Program()
 {
     ReleaseAll();
+}
+
+void Program::ReportUndeclared(const Vesk::String& name)
+{
+    for (const Vesk::String& known : undeclared)
+        if (known == name)
+            return;
+    undeclared.Add(name);
+    std::fprintf(stderr, "%s: no stage declares the parameter \"%s\"; setting it changes nothing\n",
+                 fileName.CStr(), name.CStr());
 }
 
 void Program::ReleaseAll()

@@ -27,7 +27,11 @@ public:
     ID3D10Blob* vertexCode = nullptr;
     ID3D10Blob* geometryCode = nullptr; // null without a geometry shader
     ID3D10Blob* pixelCode = nullptr;
+    Vesk::String fileName;
     Vesk::Array<Vesk::String> includedFiles; // every file its source #included
+    // Constant names set on the program that none of its stages declares: a typo or a renamed
+    // constant, which would otherwise draw wrong without a word.
+    Vesk::Array<Vesk::String> undeclared;
     // Counts the times the code was replaced, so what was made from the old code is made again.
     unsigned generation = 0;
 
@@ -41,6 +45,9 @@ public:
 
     // Binds all three stages; a program without a geometry shader clears that stage.
     void Bind();
+
+    // Notes a parameter name that no stage declares, saying so on standard error the first time.
+    void ReportUndeclared(const Vesk::String& name);
 
     // Takes the shaders of another compile of the same file, which gets these in exchange. Drawables
     // and meshes that use this program notice the new generation at their next draw.

@@ -18,14 +18,14 @@ namespace
 {
 
 // Looks the path up in a cache, or loads it and caches the result. A load that throws caches
-// nothing.
+// nothing, and its message names the path.
 template <class T, class Load>
 T* Cached(Vesk::HashMap<Vesk::String, T*>& cache, const Vesk::String& path, Load load)
 {
     T* object = nullptr;
     if (!cache.TryGetValue(path, object))
     {
-        object = load();
+        object = NamingPath(path, load);
         cache.Add(path, object);
     }
     return object;

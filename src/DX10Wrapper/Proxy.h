@@ -5,11 +5,14 @@
 // Does not evict or reload anything, and does not cache plain files.
 #pragma once
 
+#include <Vesk/Exception.h>
 #include <Vesk/FileSystem.h>
 #include <Vesk/HashMap.h>
 #include <Vesk/Managed.h>
 #include <Vesk/Map2D.h>
 #include <Vesk/String.h>
+
+#include <string_view>
 
 namespace Vesk
 {
@@ -70,6 +73,24 @@ private:
     Texture2D* TextureWithMipMaps(Vesk::ImageReader& reader, bool premultiplyAlpha);
     Texture2D* TextureWithoutMipMaps(Vesk::ImageReader& reader);
 };
+
+// Runs a load of the media at `path`, and names the path in the Vesk::Exception it may throw when
+// the message does not name it already ("Invalid Psg File (Data/crash/crash.psg)"): of the files
+// that may fail alike, the user learns which one. The exception keeps its type, source and line.
+template <class Load> auto NamingPath(const Vesk::String& path, Load load) -> decltype(load())
+{
+    try
+    {
+        return load();
+    }
+    catch (Vesk::Exception& e)
+    {
+        if (std::string_view(e.message.CStr(), std::size_t(e.message.Length())).find(path.CStr()) ==
+            std::string_view::npos)
+            e.message = e.message + " (" + path + ")";
+        throw;
+    }
+}
 
 } // namespace DX10Wrapper
 

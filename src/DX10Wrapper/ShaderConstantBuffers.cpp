@@ -49,13 +49,18 @@ void ShaderConstantBuffers::Reflect(GraphicsDevice* graphics, ID3D10Blob* code)
         return;
     D3D10_SHADER_DESC shader{};
     reflection->GetDesc(&shader);
+    Vesk::Array<Vesk::String> bufferNames;
     for (UINT b = 0; b < shader.ConstantBuffers; ++b)
-        ReflectConstantBuffer(reflection->GetConstantBufferByIndex(b), static_cast<int>(b));
+        bufferNames.Add(ReflectConstantBuffer(reflection->GetConstantBufferByIndex(b), static_cast<int>(b)));
     for (UINT r = 0; r < shader.BoundResources; ++r)
     {
         D3D10_SHADER_INPUT_BIND_DESC desc{};
         reflection->GetResourceBindingDesc(r, &desc);
         Vesk::String name(desc.Name);
+        if (desc.Type == D3D10_SIT_CBUFFER)
+            for (int b = 0; b < bufferNames.Count(); ++b)
+                if (bufferNames[b] == name)
+                    PlaceBuffer(b, desc.BindPoint);
         desc.Name = nullptr; // it points into the reflection, which is released below
         if (desc.Type == D3D10_SIT_SAMPLER)
             samplers.Add(name, ShaderSamplerBinding{desc, nullptr});
@@ -65,7 +70,19 @@ void ShaderConstantBuffers::Reflect(GraphicsDevice* graphics, ID3D10Blob* code)
     reflection->Release();
 }
 
-void ShaderConstantBuffers::ReflectConstantBuffer(ID3D10ShaderReflectionConstantBuffer* reflected, int index)
+// A register past the last slot cannot be bound; no device makes a shader that reads one.
+void ShaderConstantBuffers::PlaceBuffer(int index, UINT bindPoint)
+{
+    if (bindPoint >= D3D10_COMMONSHADER_CONSTANT_BUFFER_API_SLOT_COUNT)
+        return;
+    const int slot = static_cast<int>(bindPoint);
+    while (d3dBuffers.Count() <= slot)
+        d3dBuffers.Add(nullptr);
+    d3dBuffers[slot] = buffers[index]->buffer;
+}
+
+Vesk::String ShaderConstantBuffers::ReflectConstantBuffer(ID3D10ShaderReflectionConstantBuffer* reflected,
+                                                          int index)
 {
     D3D10_SHADER_BUFFER_DESC desc{};
     reflected->GetDesc(&desc);
@@ -85,22 +102,34 @@ void ShaderConstantBuffers::ReflectConstantBuffer(ID3D10ShaderReflectionConstant
         locations.Add(variable.Name,
                       Loc{index, static_cast<int>(variable.StartOffset), static_cast<int>(variable.Size)});
     }
-    d3dBuffers.Add(buffer->buffer);
+    return desc.Name;
 }
 
-void ShaderConstantBuffers::SetValue(const Vesk::String& name, int count, const float* values)
+bool ShaderConstantBuffers::SetValue(const Vesk::String& name, int count, const float* values)
 {
-    SetValue(Find(name), count, values);
+    const Slot slot = Find(name);
+    SetValue(slot, count, values);
+    return slot.location != nullptr;
 }
 
-void ShaderConstantBuffers::SetResource(const Vesk::String& name, ID3D10ShaderResourceView* view)
+bool ShaderConstantBuffers::SetResource(const Vesk::String& name, ID3D10ShaderResourceView* view)
 {
-    SetResource(Find(name), view);
+    const Slot slot = Find(name);
+    SetResource(slot, view);
+    return slot.resource != nullptr;
 }
 
-void ShaderConstantBuffers::SetSampler(const Vesk::String& name, ID3D10SamplerState* sampler)
+bool ShaderConstantBuffers::SetSampler(const Vesk::String& name, ID3D10SamplerState* sampler)
 {
-    SetSampler(Find(name), sampler);
+    const Slot slot = Find(name);
+    SetSampler(slot, sampler);
+    return slot.sampler != nullptr;
+}
+
+int ShaderConstantBuffers::SizeOf(const Vesk::String& name)
+{
+    Loc loc;
+    return locations.TryGetValue(name, loc) ? loc.size : 0;
 }
 
 ShaderConstantBuffers::Slot ShaderConstantBuffers::Find(const Vesk::String& name)
@@ -121,7 +150,7 @@ void ShaderConstantBuffers::SetValue(const Slot& slot, int count, const float* v
         return;
     const Loc& loc = *slot.location;
     Vesk::List<unsigned char>& shadow = shadows[loc.buffer];
-    int bytes = std::min(count * 4, shadow.Count() - loc.offset);
+    int bytes = std::min({count * 4, loc.size, shadow.Count() - loc.offset});
     if (bytes <= 0)
         return;
     // Effects set most parameters every frame to the same value: only a real change costs an upload.

@@ -2,7 +2,7 @@
 // buffers with the byte location of each named constant, textures and samplers with their
 // registers. Keeps a CPU copy of every constant buffer and uploads a buffer only when it changed.
 // Does not complain about names the stage lacks: parameters are set on every stage of a program
-// and each stage keeps only what it declares.
+// and each stage keeps only what it declares (the setters say whether it did).
 #pragma once
 
 #include "d3d10/d3d10.h"
@@ -49,8 +49,10 @@ public:
         ShaderSamplerBinding* sampler = nullptr;
     };
 
-    Vesk::Array<ConstantBuffer*> buffers; // index = the shader's constant-buffer register
+    Vesk::Array<ConstantBuffer*> buffers; // in reflection order
     Vesk::Array<bool> dirty;
+    // Indexed by register (b#), null where the stage has no buffer: the reflected register decides
+    // where a buffer is bound, not its place in the reflection.
     Vesk::Array<ID3D10Buffer*> d3dBuffers;
     Vesk::HashMap<Vesk::String, Loc> locations;
     Vesk::Array<Vesk::List<unsigned char>> shadows; // CPU copies, zero until set
@@ -66,11 +68,16 @@ public:
 
     void Reflect(GraphicsDevice* device, ID3D10Blob* code);
 
-    // count 4-byte values from the named constant's location on; a write that would run past the
-    // end of its buffer is cut off at the end.
-    void SetValue(const Vesk::String& name, int count, const float* values);
-    void SetResource(const Vesk::String& name, ID3D10ShaderResourceView* view);
-    void SetSampler(const Vesk::String& name, ID3D10SamplerState* sampler);
+    // count 4-byte values from the named constant's location on; a write longer than the constant
+    // is cut off at its end, so that it cannot change its neighbours. Each returns whether the
+    // stage declares the name.
+    bool SetValue(const Vesk::String& name, int count, const float* values);
+    bool SetResource(const Vesk::String& name, ID3D10ShaderResourceView* view);
+    bool SetSampler(const Vesk::String& name, ID3D10SamplerState* sampler);
+
+    // Bytes of the named constant, 0 when the stage lacks it: for checking an array's length
+    // against what the code writes into it.
+    int SizeOf(const Vesk::String& name);
 
     // The same by a slot found before; an empty slot (a name the stage lacks) sets nothing.
     Slot Find(const Vesk::String& name);
@@ -87,7 +94,9 @@ public:
     void Unbind(int stage);
 
 private:
-    void ReflectConstantBuffer(ID3D10ShaderReflectionConstantBuffer* reflected, int index);
+    // Returns the buffer's name.
+    Vesk::String ReflectConstantBuffer(ID3D10ShaderReflectionConstantBuffer* reflected, int index);
+    void PlaceBuffer(int index, UINT bindPoint);
 };
 
 } // namespace DX10Wrapper

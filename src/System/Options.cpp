@@ -174,11 +174,12 @@ int LastFrame(const Options& options)
     return int(std::floor(FrameAtRow(lastRow, options.fps) + kFrameSlack));
 }
 
-std::string UsageText(const std::string& program)
+std::string UsageText(const std::string& program, const std::string& mediaText)
 {
     return "Usage: " + program + R"( [options]
 Saltmarsh, the invitation: an underwater demo in step with its music.
-Run it from the folder that holds deepwell.ffs, deepwell.mp3 and sync/.
+)" + mediaText +
+           R"(
 
 Playing:
   --no-launcher        start at once, without the display settings dialog

@@ -52,4 +52,5 @@ ParsedOptions ParseOptions(const std::vector<std::string>& arguments);
 int FirstFrame(const Options& options);
 int LastFrame(const Options& options);
 
-std::string UsageText(const std::string& program);
+// mediaText: a line or two on where the media are read from (MediaFolderText()).
+std::string UsageText(const std::string& program, const std::string& mediaText);

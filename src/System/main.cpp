@@ -2,6 +2,7 @@
 // message (a message box when there is a display, always also on standard error) and exit status 1.
 #include "System/Demo.h"
 #include "System/Globals.h"
+#include "System/MediaFolder.h"
 
 #include "DX10Wrapper/Window.h"
 #include "os/Displays.h"
@@ -31,13 +32,14 @@ int main(int argc, char** argv)
     const ParsedOptions parsed = ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
     if (!parsed.error.empty())
     {
-        std::fprintf(stderr, "saltmarsh: %s\n\n%s", parsed.error.c_str(), UsageText("saltmarsh").c_str());
+        std::fprintf(stderr, "saltmarsh: %s\n\n%s", parsed.error.c_str(),
+                     UsageText("saltmarsh", MediaFolderText()).c_str());
         return 2;
     }
-    const Options& options = parsed.options;
+    Options options = parsed.options;
     if (options.help)
     {
-        std::printf("%s", UsageText("saltmarsh").c_str());
+        std::printf("%s", UsageText("saltmarsh", MediaFolderText()).c_str());
         return 0;
     }
     if (options.version)
@@ -48,6 +50,7 @@ int main(int argc, char** argv)
     if ((options.mode == Options::Mode::Play || options.mode == Options::Mode::Preview) && !os::HasDisplay())
         return NoDisplay();
 
+    UseMediaFolder(options);
     try
     {
         return RunDemo(options);

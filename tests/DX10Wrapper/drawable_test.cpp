@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 namespace
 {
@@ -142,6 +143,50 @@ TEST_F(Drawables, AStageWithoutConstantBuffersBindsAnEmptyListAndUnbindsNothing)
     Drawable drawable(fullScreen, "uv.hlsl", false);
     drawable.Draw();
     EXPECT_EQ(recorder->constantBufferCalls, (std::vector<StageCall>{{0, 0, 0}, {2, 0, 0}}));
+}
+
+// Registers decide where buffers go, whatever their order in the reflection: here the pixel
+// stage's only buffer sits at b2, and its colour arrives.
+TEST_F(Drawables, ConstantBuffersAreBoundAtTheirRegisters)
+{
+    const std::string shader = passThroughVertices + R"(
+cbuffer Tint : register(b2) { float4 tint; };
+cbuffer Paint : register(b0) { float4 colour; };
+float4 psMain(VsOut input) : SV_Target { return colour + tint; }
+)";
+    ArchiveScope registers{{{"registers.hlsl", Text(shader)}}};
+    RecordingScope recorder(Device());
+    Drawable drawable(fullScreen, "registers.hlsl", false);
+    const float red[4] = {1, 0, 0, 1}, blue[4] = {0, 0, 1, 0};
+    drawable.SetFloats("colour", 4, red);
+    drawable.SetFloats("tint", 4, blue);
+    drawable.Draw();
+    EXPECT_EQ(target.At(8, 8), (Rgba{255, 0, 255, 255}));
+    EXPECT_EQ(recorder->constantBufferCalls, (std::vector<StageCall>{{0, 0, 0}, {2, 0, 3}, {2, 0, 3}}))
+        << "b0 to b2 in one call, with nothing at b1, then all three cleared";
+}
+
+// Every stage ignores the constants it lacks, but a name that no stage has is a typo or a renamed
+// constant: the program says so once, naming itself and the name.
+TEST_F(Drawables, ANameNoStageDeclaresIsReportedOncePerProgram)
+{
+    Drawable drawable(fullScreen, "colour.hlsl", false);
+    Drawable another(fullScreen, "colour.hlsl", false);
+    const float red[4] = {1, 0, 0, 1};
+    testing::internal::CaptureStderr();
+    drawable.SetFloats("colour", 4, red); // the pixel stage's alone: no word
+    drawable.SetFloats("color", 4, red);
+    drawable.SetFloats("color", 4, red);
+    another.SetFloats("color", 4, red);
+    drawable.SetFloat("size", 2);
+    // A compiler drops the textures and samplers a shader does not read: their names prove nothing.
+    drawable.SetTexture("picture", nullptr);
+    drawable.SetSampler("pointSampler", nullptr);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(said, "colour.hlsl: no stage declares the parameter \"color\"; setting it changes nothing\n"
+                    "colour.hlsl: no stage declares the parameter \"size\"; setting it changes nothing\n");
+    ASSERT_EQ(drawable.program->undeclared.Count(), 2);
+    EXPECT_EQ(std::string(drawable.program->undeclared[0].CStr()), "color");
 }
 
 TEST_F(Drawables, DrawingAnotherMeshUsesThisPassAndMakesThatMeshItsOwnInputLayout)

@@ -129,7 +129,7 @@ TEST(Program, AMissingIncludeFailsTheCompileWithAMessageNamingIt)
     EXPECT_NE(message.find("lost/common.hlsl"), std::string::npos) << message;
 }
 
-TEST(ShaderConstantBuffers, ValuesLandAtTheReflectedOffsetsAndNeverPastTheBuffer)
+TEST(ShaderConstantBuffers, ValuesLandAtTheReflectedOffsetsAndNeverPastTheirConstant)
 {
     const char* shader = R"(
 cbuffer Values : register(b0) { float a; float3 b; float4 c; };
@@ -161,9 +161,12 @@ float4 psMain() : SV_Target { return float4(1, 1, 1, 1); }
     EXPECT_EQ(floatAt(7), 4.0f);
     EXPECT_EQ(constants.shadows[0].Count(), 32);
 
-    constants.SetValue("a", 2, values); // runs on into b, as a longer array constant would
+    constants.SetValue("a", 2, values); // a write longer than its constant leaves b alone
     EXPECT_EQ(floatAt(0), 1.0f);
-    EXPECT_EQ(floatAt(1), 2.0f);
+    EXPECT_EQ(floatAt(1), 1.0f);
+    EXPECT_EQ(constants.SizeOf("a"), 4);
+    EXPECT_EQ(constants.SizeOf("c"), 16);
+    EXPECT_EQ(constants.SizeOf("nothing"), 0);
 
     constants.dirty[0] = false;
     constants.SetValue("nothing", 1, values);

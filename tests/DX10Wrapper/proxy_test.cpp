@@ -108,9 +108,30 @@ TEST(Proxy, PixelFormatsWithoutMipMaps)
     // Grey pictures upload as RGBA, like colour ones, so format and bytes agree.
     EXPECT_EQ(Texel(archive.proxy->GetTexture2D("grey.png", false, false)), (Rgba{90, 90, 90, 255}));
     EXPECT_EQ(ThrownMessage([&] { archive.proxy->GetTexture2D("greyalpha.png", false, false); }),
-              "GetTexture2D(): unsupported image format");
+              "GetTexture2D(): unsupported image format (greyalpha.png)");
     EXPECT_EQ(ThrownMessage([&] { archive.proxy->GetTexture2D("greyalpha.png", true, false); }),
-              "Unsupported pixel format");
+              "Unsupported pixel format (greyalpha.png)");
+}
+
+// Of the many pictures and models that can fail alike, the message says which one; a message that
+// names its file already is left as it is.
+TEST(Proxy, LoadErrorsNameTheArchivePath)
+{
+    ArchiveScope archive{{{"Data/creds/code.png", Text("not a picture at all")},
+                          {"Data/env.jpg", Text("nor this")},
+                          {"Data/model.psg", Text("nor a model")}}};
+    DX10Wrapper::Proxy& proxy = *archive.proxy;
+    EXPECT_EQ(ThrownMessage([&] { proxy.GetBitmap("Data/creds/code.png"); }),
+              "Error while reading from PNG file (Data/creds/code.png)");
+    EXPECT_EQ(ThrownMessage([&] { proxy.GetTexture2D("Data/creds/code.png", false, false); }),
+              "Error while reading from PNG file (Data/creds/code.png)");
+    const std::string jpeg = ThrownMessage([&] { proxy.GetTexture2D("Data/env.jpg", true, false); });
+    EXPECT_TRUE(jpeg.starts_with("Error while reading JPEG file: ")) << jpeg;
+    EXPECT_TRUE(jpeg.ends_with(" (Data/env.jpg)")) << jpeg;
+    const std::string scene = ThrownMessage([&] { proxy.GetScene("Data/model.psg"); });
+    EXPECT_TRUE(scene.ends_with(" (Data/model.psg)")) << scene;
+    EXPECT_EQ(ThrownMessage([&] { proxy.GetBitmap("Data/lost.png"); }),
+              "Couldn't locate file in zip-archive: Data/lost.png");
 }
 
 TEST(Proxy, PlainFilesAreReadAsTheyAre)

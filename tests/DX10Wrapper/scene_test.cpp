@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace
 {
 
@@ -117,7 +119,7 @@ TEST(Scene, MeshesTheEngineCannotDrawFailTheWholeRequest)
         // The bad mesh is not used by any node: it is still refused.
         ArchiveScope archive{{{"bad.psg", PsgFile({Identity()}, {TwoStreamTriangle(), bad}, {{0, 0}})}}};
         Vesk::Exception e = Thrown([&] { archive.proxy->GetScene("bad.psg"); });
-        EXPECT_STREQ(e.message.CStr(), c.message) << c.what;
+        EXPECT_EQ(std::string(e.message.CStr()), std::string(c.message) + " (bad.psg)") << c.what;
         EXPECT_STREQ(e.source.CStr(), "DX10Wrapper/Proxy") << c.what;
         if (c.line)
         {

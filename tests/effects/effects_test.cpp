@@ -1,18 +1,20 @@
 // The edge filter, the sky dome and the post-processing chain drawn for real (offscreen, with the
 // built archive) and read back: outlines around a model, the dome behind it, the picture in the
 // letterbox.
-#include "effects/edges/EdgeFilter.h"
-#include "effects/jellyfish/JellyFish.h"
-#include "offscreen_demo.h"
-#include "effects/post/PostProcess.h"
-#include "effects/radar/Radar.h"
-#include "director/SharedStates.h"
-#include "effects/dome/SkyDome.h"
-#include "effects/squid/Squid.h"
-#include "effects/squid/SquidSegments.h"
 #include "System/FrameGrabber.h"
 #include "System/Globals.h"
 #include "System/RenderTarget2D.h"
+#include "archive_variant.h"
+#include "director/SharedStates.h"
+#include "effects/dome/SkyDome.h"
+#include "effects/edges/EdgeFilter.h"
+#include "effects/jellyfish/JellyFish.h"
+#include "effects/particles/FakeSmoke.h"
+#include "effects/post/PostProcess.h"
+#include "effects/radar/Radar.h"
+#include "effects/squid/Squid.h"
+#include "effects/squid/SquidSegments.h"
+#include "offscreen_demo.h"
 
 #include "DX10Wrapper/DrawableScene.h"
 #include "DX10Wrapper/GraphicsDevice.h"
@@ -23,6 +25,7 @@
 #include "os/Window.h"
 
 #include <Vesk/Camera.h>
+#include <Vesk/Exception.h>
 #include <sync/Device.h>
 #include <sync/SyncValue.h>
 #include <sync/Timer.h>
@@ -35,6 +38,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <unistd.h>
 #include <vector>
 
@@ -402,5 +406,33 @@ TEST_F(Effects, ASquidVertexLandsWhereItsSegmentMatrixPutsIt)
         lit += c.Brightness() > 0;
     EXPECT_LT(lit, kSize * kSize / 8) << "and nowhere else";
     EXPECT_EQ(at(2, 2) + at(kSize - 3, kSize - 3), 0.0f);
+}
+// An effect whose load fails half way frees what it made before (the sanitizer build's leak check
+// tells), and the message names what was missing.
+TEST_F(Effects, ALoadThatFailsHalfWayFreesWhatCameBefore)
+{
+    const struct
+    {
+        const char* missing; // loaded late, after much else
+        void (*make)();
+    } cases[] = {
+        {"Data/squid/normalmapl.jpg", [] { Squid squid; }},
+        {"Data/scroller.png", [] { Demo::FakeSmoke particles(1024); }},
+        {"Data/jelly/threads.hlsl", [] { JellyFish jelly(0); }},
+    };
+    for (const auto& c : cases)
+    {
+        ArchiveVariant archive({c.missing});
+        std::string message;
+        try
+        {
+            c.make();
+        }
+        catch (const Vesk::Exception& e)
+        {
+            message = e.message.CStr();
+        }
+        EXPECT_EQ(message, std::string("Couldn't locate file in zip-archive: ") + c.missing);
+    }
 }
 } // namespace

@@ -1,11 +1,13 @@
 // The demo's process-wide objects on an offscreen device of size x size pixels, over the archive
 // the build made, up to the edge filter: what a GPU test of an effect needs before it builds one.
+// Every parameter the effects set must be declared by their programs (declared_parameters.h).
 #pragma once
 
-#include "effects/edges/EdgeFilter.h"
-#include "director/SharedStates.h"
 #include "System/Globals.h"
 #include "System/RenderTarget2D.h"
+#include "declared_parameters.h"
+#include "director/SharedStates.h"
+#include "effects/edges/EdgeFilter.h"
 
 #include "DX10Wrapper/GraphicsDevice.h"
 #include "DX10Wrapper/Proxy.h"
@@ -21,6 +23,7 @@
 
 inline void OpenOffscreenDemo(int size)
 {
+    ExpectEveryParameterDeclared(); // of the proxy an earlier suite opened
     ASSERT_EQ(chdir(SALTMARSH_RUN_DIR), 0);
     os::UseOffscreenVideo();
     g_window = new DX10Wrapper::Window(size, size, false);

@@ -13,6 +13,9 @@ cbuffer Bell
     float3 CameraPosition;
     float Time;
     float3 CameraDirection;
+    float LightFalloff;    // the demo's light, handed to every creature; the jellyfish glows by
+    float3 LightPosition;  // itself and reads none of it
+    float3 LightDirection;
 };
 
 Texture2D EnvMap;

@@ -9,6 +9,9 @@ cbuffer Threads
     float4x4 ViewProj;
     float3 CameraPosition;
     float3 CameraDirection;
+    float LightFalloff;    // the demo's light, handed to every creature; the threads glow by
+    float3 LightPosition;  // themselves and read none of it
+    float3 LightDirection;
 };
 
 Texture2D EnvMap;

@@ -28,16 +28,27 @@ namespace
 constexpr float kBellMotionMargin = 10;
 constexpr float kThreadWidthMargin = 15;
 
-DX10Wrapper::DrawableScene* LoadBell(const char* programFile, BOOL depthTest)
+constexpr const char* kBellModel = "Data/jelly/jelly.psg";
+constexpr const char* kThreadModel = "Data/jelly/threads.psg";
+
+std::unique_ptr<DX10Wrapper::DrawableScene> LoadBell(const char* programFile, BOOL depthTest)
 {
-    auto bell = std::make_unique<DX10Wrapper::DrawableScene>(
-        g_device, SceneWithNodes("Data/jelly/jelly.psg", 1), g_proxy->GetProgram(programFile, false));
+    auto bell = std::make_unique<DX10Wrapper::DrawableScene>(g_device, SceneWithNodes(kBellModel, 1),
+                                                             g_proxy->GetProgram(programFile, false));
     RenderState& state = bell->nodes[0].drawable->renderState;
     state.depthStencilDesc.DepthEnable = depthTest;
     state.depthStencilDesc.DepthWriteMask = D3D10_DEPTH_WRITE_MASK_ALL;
     state.depthStencilDesc.DepthFunc = D3D10_COMPARISON_LESS;
     state.SetAdditiveBlending();
-    return bell.release();
+    return bell;
+}
+
+// The model at the archive path as a Psg scene, read past the proxy: the jellyfish keeps its
+// vertices on the CPU.
+Vesk::PsgScene* ReadModel(const char* path)
+{
+    Vesk::Managed<Vesk::Stream> stream(g_proxy->OpenFile(path));
+    return Vesk::ReadPsg(stream.Get());
 }
 
 // What every pass of a jellyfish shares: the camera and the light.
@@ -55,7 +66,8 @@ JellyFish::JellyFish(int)
     body = LoadBell("Data/jelly/jelly.hlsl", FALSE);
     body2 = LoadBell("Data/jelly/jelly2.hlsl", TRUE);
 
-    threadDrawable = new Drawable(g_device, g_proxy->GetProgram("Data/jelly/threads.hlsl", false));
+    threadDrawable =
+        std::make_unique<Drawable>(g_device, g_proxy->GetProgram("Data/jelly/threads.hlsl", false));
     DX10Wrapper::Mesh& mesh = *threadDrawable->mesh;
     mesh.AddVertexElement("Position", 0, DXGI_FORMAT_R32G32B32_FLOAT, 0, 0);
     mesh.AddVertexElement("Normal", 0, DXGI_FORMAT_R32G32B32_FLOAT, 0, 12);
@@ -70,33 +82,33 @@ JellyFish::JellyFish(int)
     threadEnvMap = g_proxy->GetTexture2D("Data/env2.jpg", true, false);
 }
 
-// The textures and programs belong to the proxy's caches.
-JellyFish::~JellyFish()
-{
-    delete body;
-    delete body2;
-    delete threadDrawable;
-}
+JellyFish::~JellyFish() = default;
 
 void JellyFish::LoadThreads()
 {
     const Vesk::Array<Vesk::Vector3t<float>> points = ParseAttachmentPoints(kThreadAttachmentText);
-    Vesk::Array<Vertex> vertices;
-    Vesk::Array<unsigned short> indices;
-    {
-        Vesk::Managed<Vesk::Stream> stream(g_proxy->OpenFile("Data/jelly/threads.psg"));
-        Vesk::Managed<Vesk::PsgScene> scene(Vesk::ReadPsg(stream.Get()));
-        ReadThreadMesh(*scene, vertices, indices);
-    }
-    motion.AttachThreads(vertices, indices, points);
+    DX10Wrapper::NamingPath(kThreadModel,
+                            [&]
+                            {
+                                Vesk::Array<Vertex> vertices;
+                                Vesk::Array<unsigned short> indices;
+                                {
+                                    Vesk::Managed<Vesk::PsgScene> scene(ReadModel(kThreadModel));
+                                    ReadThreadMesh(*scene, vertices, indices);
+                                }
+                                motion.AttachThreads(vertices, indices, points);
+                            });
 }
 
 void JellyFish::LoadBellBounds()
 {
-    Vesk::Managed<Vesk::Stream> stream(g_proxy->OpenFile("Data/jelly/jelly.psg"));
-    Vesk::Managed<Vesk::PsgScene> scene(Vesk::ReadPsg(stream.Get()));
     Vesk::Array<Vertex> vertices;
-    ReadMeshPositions(*scene, vertices);
+    DX10Wrapper::NamingPath(kBellModel,
+                            [&]
+                            {
+                                Vesk::Managed<Vesk::PsgScene> scene(ReadModel(kBellModel));
+                                ReadMeshPositions(*scene, "bell", vertices);
+                            });
     bellBounds = SphereAround(vertices.data, vertices.Count(), sizeof(Vertex));
     bellBounds.radius += kBellMotionMargin;
 }

@@ -13,6 +13,8 @@
 
 #include <Vesk/Matrix4.h>
 
+#include <memory>
+
 namespace DX10Wrapper
 {
 class Drawable;
@@ -36,10 +38,10 @@ public:
     void Draw();
 
     JellyMotion motion;
-    DX10Wrapper::DrawableScene* body = nullptr;  // drawn through everything (no depth test)
-    DX10Wrapper::DrawableScene* body2 = nullptr; // the same bell, depth-tested
-    DX10Wrapper::Drawable* threadDrawable = nullptr;
-    DX10Wrapper::Texture2D* bodyEnvMap = nullptr;
+    std::unique_ptr<DX10Wrapper::DrawableScene> body;  // drawn through everything (no depth test)
+    std::unique_ptr<DX10Wrapper::DrawableScene> body2; // the same bell, depth-tested
+    std::unique_ptr<DX10Wrapper::Drawable> threadDrawable;
+    DX10Wrapper::Texture2D* bodyEnvMap = nullptr; // the textures are the proxy's
     DX10Wrapper::Texture2D* threadEnvMap = nullptr;
     BoundingSphere bellBounds; // in the bell model's frame, with room for its pulse
 

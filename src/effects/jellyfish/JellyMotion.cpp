@@ -21,9 +21,25 @@ const char* const kThreadAttachmentText =
 
 namespace
 {
+// The farthest the jellyfish swims from the origin on any axis. The springs square the distances
+// between thread points, and a float squares up to about 1.8e19 only: a path time that puts the
+// bell farther out than this (or at NaN) comes from a broken track.
+constexpr float kFarthestSwim = 1e18f;
+
 Vesk::Vector3t<float> XYZ(const Vesk::Vector4t<float>& v)
 {
     return {v.x, v.y, v.z};
+}
+
+// False for NaN too.
+bool WithinReach(const Vesk::Vector3t<float>& p)
+{
+    return std::abs(p.x) <= kFarthestSwim && std::abs(p.y) <= kFarthestSwim && std::abs(p.z) <= kFarthestSwim;
+}
+
+bool Finite(const Vesk::Vector3t<float>& v)
+{
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 } // namespace
 
@@ -75,23 +91,34 @@ Vesk::Vector3t<float> JellyMotion::SwimPosition(double t) const
             static_cast<float>(400 * params[2] + 10 * t + 750)};
 }
 
+// A path time the path cannot follow holds the bell, its heading and its threads where they were:
+// stepped towards a point at infinity, every thread would turn to NaN and stay so when the track
+// came back.
 void JellyMotion::Update(float jellyTime, float frameDelta)
 {
-    Turn(jellyTime);
-    for (Springs* thread : threads)
-        thread->anchor =
-            XYZ(world.Transform({thread->attachment.x, thread->attachment.y, thread->attachment.z, 1}));
-    for (int steps = clock.Advance(frameDelta); steps > 0; --steps)
+    const int steps = clock.Advance(frameDelta);
+    if (Turn(jellyTime))
+    {
         for (Springs* thread : threads)
-            thread->Step();
+            thread->anchor =
+                XYZ(world.Transform({thread->attachment.x, thread->attachment.y, thread->attachment.z, 1}));
+        for (int step = 0; step < steps; ++step)
+            for (Springs* thread : threads)
+                thread->Step();
+    }
     GatherThreads();
 }
 
-void JellyMotion::Turn(float jellyTime)
+bool JellyMotion::Turn(float jellyTime)
 {
     const Vesk::Vector3t<float> p = SwimPosition(jellyTime);
     const Vesk::Vector3t<float> q = SwimPosition(jellyTime - 0.1);
-    heading = (heading + (p - q) * 5.0f).Normalized();
+    if (!WithinReach(p) || !WithinReach(q))
+        return false;
+    // A sum of zero length has no direction: the bell keeps the heading it had.
+    const Vesk::Vector3t<float> turned = (heading + (p - q) * 5.0f).Normalized();
+    if (Finite(turned))
+        heading = turned;
 
     const Vesk::Vector3t<float> up(0, 0, 1);
     world = Vesk::Matrix4t<float>::Translation(p.x, p.y, p.z);
@@ -99,6 +126,7 @@ void JellyMotion::Turn(float jellyTime)
     if (tilt.Dot(tilt) > 0)
         world = world * Vesk::Matrix4t<float>::RotationBetween(up, heading);
     world = world * Vesk::Matrix4t<float>::Rotation(0, 0, 1, static_cast<float>(0.1 * jellyTime));
+    return true;
 }
 
 void JellyMotion::GatherThreads()

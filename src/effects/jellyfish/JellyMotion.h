@@ -54,7 +54,9 @@ public:
     Vesk::Vector3t<float> SwimPosition(double t) const;
 
     // One frame at path time jellyTime, frameDelta seconds after the previous one: turns the bell,
-    // moves the anchors, steps the threads as often as the clock owes, gathers their vertices.
+    // moves the anchors, steps the threads as often as the clock owes, gathers their vertices. A
+    // path time that puts the bell at NaN, at infinity or beyond any scene holds everything where
+    // it was for that frame; the steps the clock owed are dropped.
     void Update(float jellyTime, float frameDelta);
 
     // Where copy `index` (0 to 4) of the whole jellyfish is drawn, relative to its path.
@@ -71,6 +73,7 @@ public:
     BoundingSphere threadBounds;               // around every thread vertex, as gathered
 
 private:
-    void Turn(float jellyTime);
+    // False, changing nothing, when the path at jellyTime is out of reach.
+    bool Turn(float jellyTime);
     void GatherThreads();
 };

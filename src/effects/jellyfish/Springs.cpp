@@ -47,7 +47,10 @@ void Springs::Stretch()
 
 void Springs::AddEdges(const Vesk::Array<unsigned short>& indices)
 {
-    const int count = indices.Count() - indices.Count() % 3;
+    // Left-over indices would be no spring here but join two threads where the owner draws them all.
+    const int count = indices.Count();
+    if (count % 3 != 0)
+        Refuse("its " + Vesk::String(count) + " indices do not make whole triangles");
     for (int i = 0; i < count; ++i)
         if (indices[i] >= vertices.Count())
             Refuse("index " + Vesk::String(indices[i]) + " is past its " + Vesk::String(vertices.Count()) +

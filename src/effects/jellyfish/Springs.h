@@ -35,8 +35,9 @@ public:
 
     // Copies the mesh, stretches it along z by a factor drawn from the shared generator, moves it
     // by the attachment offset (x, y, z) and makes a spring of every distinct edge. Throws
-    // Vesk::Exception for a mesh it could not simulate: fewer than 14 vertices, an index past the
-    // vertices, or an edge whose two ends coincide (its direction would be undefined).
+    // Vesk::Exception for a mesh it could not simulate: fewer than 14 vertices, an index count that
+    // is not a multiple of three, an index past the vertices, or an edge whose two ends coincide
+    // (its direction would be undefined).
     Springs(const Vesk::Array<ThreadVertex>& sourceVertices, const Vesk::Array<unsigned short>& sourceIndices,
             float x, float y, float z);
 

@@ -18,9 +18,9 @@ const Vesk::PsgElement* FindElement(const Vesk::PsgMesh& mesh, const char* seman
     return nullptr;
 }
 
-[[noreturn]] void Refuse(const char* why)
+[[noreturn]] void Refuse(const char* model, const char* why)
 {
-    throw Vesk::Exception(Vesk::String("Unusable jellyfish thread mesh: ") + why);
+    throw Vesk::Exception(Vesk::String("Unusable jellyfish ") + model + ": " + why);
 }
 } // namespace
 
@@ -36,19 +36,19 @@ Vesk::Array<Vesk::Vector3t<float>> ParseAttachmentPoints(const Vesk::String& tex
     return points;
 }
 
-void ReadMeshPositions(Vesk::PsgScene& scene, Vesk::Array<ThreadVertex>& vertices)
+void ReadMeshPositions(Vesk::PsgScene& scene, const char* model, Vesk::Array<ThreadVertex>& vertices)
 {
     if (scene.meshes.Count() == 0)
-        Refuse("the scene holds no mesh");
+        Refuse(model, "the scene holds no mesh");
     const Vesk::PsgMesh& mesh = *scene.meshes[0];
     const Vesk::PsgElement* position = FindElement(mesh, "Position");
     if (!position || position->formatCode != kFloat3Format || position->stream < 0 ||
         position->stream >= mesh.streams.Count())
-        Refuse("it has no three-float \"Position\"");
+        Refuse(model, "it has no three-float \"Position\"");
     const Vesk::PsgBuffer& stream = *mesh.streams[position->stream];
     if (position->offset < 0 || position->offset + 12 > stream.stride ||
         static_cast<long long>(stream.stride) * mesh.vertexCount > stream.size)
-        Refuse("its positions lie outside its vertex stream");
+        Refuse(model, "its positions lie outside its vertex stream");
 
     vertices.Reserve(mesh.vertexCount);
     for (int i = 0; i < mesh.vertexCount; ++i)
@@ -62,10 +62,10 @@ void ReadMeshPositions(Vesk::PsgScene& scene, Vesk::Array<ThreadVertex>& vertice
 void ReadThreadMesh(Vesk::PsgScene& scene, Vesk::Array<ThreadVertex>& vertices,
                     Vesk::Array<unsigned short>& indices)
 {
-    ReadMeshPositions(scene, vertices);
+    ReadMeshPositions(scene, "thread mesh", vertices);
     const Vesk::PsgMesh& mesh = *scene.meshes[0];
     if (!mesh.indices || mesh.indices->stride != 2 || mesh.indexCount * 2 > mesh.indices->size)
-        Refuse("it has no 16-bit indices");
+        Refuse("thread mesh", "it has no 16-bit indices");
     indices.Reserve(mesh.indexCount);
     for (int i = 0; i < mesh.indexCount; ++i)
     {

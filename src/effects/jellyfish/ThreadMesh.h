@@ -20,8 +20,8 @@ constexpr int kMaxIndexedVertices = 65536;
 Vesk::Array<Vesk::Vector3t<float>> ParseAttachmentPoints(const Vesk::String& text);
 
 // The positions of a scene's first mesh (normals zeroed): what the jellyfish keeps of its models
-// on the CPU.
-void ReadMeshPositions(Vesk::PsgScene& scene, Vesk::Array<ThreadVertex>& vertices);
+// on the CPU. `model` says which one in messages ("bell", "thread mesh").
+void ReadMeshPositions(Vesk::PsgScene& scene, const char* model, Vesk::Array<ThreadVertex>& vertices);
 
 // The first mesh of a thread scene: its positions (normals zeroed, the owner rebuilds them) and
 // its 16-bit triangle indices.

@@ -52,7 +52,7 @@ const D3D10_SO_DECLARATION_ENTRY kParticleStream[] = {
 // Stream output straight from the vertex stage: the update is one point in, one point out, and
 // Direct3D lets a stream-output shader be made from vertex code. A pass-through geometry stage
 // would give the same particles at two thirds more cost per step on a software rasterizer.
-ID3D10GeometryShader* StreamOutputShader(DX10Wrapper::VertexShader& shader)
+ComHolder<ID3D10GeometryShader> StreamOutputShader(DX10Wrapper::VertexShader& shader)
 {
     ID3D10GeometryShader* streamed = nullptr;
     ID3D10Blob* code = shader.GetCode();
@@ -60,7 +60,26 @@ ID3D10GeometryShader* StreamOutputShader(DX10Wrapper::VertexShader& shader)
             code->GetBufferPointer(), code->GetBufferSize(), kParticleStream, 3, sizeof(Particle),
             &streamed)))
         throw Vesk::Exception("!");
-    return streamed;
+    return ComHolder<ID3D10GeometryShader>(streamed);
+}
+
+// The update shader sizes its arrays for MaxSteps steps a pass; a pass that ran more would lose
+// the values past their ends. Both sides name the count, so they are held to each other here.
+void CheckStepArrays(DX10Wrapper::ShaderConstantBuffers& update, int stepsPerPass, int randomPerStep)
+{
+    const struct
+    {
+        const char* name;
+        int values; // what one pass writes
+    } arrays[] = {{"Random", stepsPerPass * randomPerStep}, {"StepTimes", stepsPerPass}};
+    for (const auto& array : arrays)
+    {
+        const int held = update.SizeOf(array.name) / 4;
+        if (held < array.values)
+            throw Vesk::Exception(Vesk::String(kShaderFile) + ": \"" + array.name + "\" holds " +
+                                  Vesk::String(held) + " values, and a pass of " +
+                                  Vesk::String(stepsPerPass) + " steps writes " + Vesk::String(array.values));
+    }
 }
 
 Vesk::Matrix4t<float> ModelMatrix(const std::array<float, 3>& position, const std::array<float, 4>& axisAngle,
@@ -72,16 +91,17 @@ Vesk::Matrix4t<float> ModelMatrix(const std::array<float, 3>& position, const st
            M::Scaling(scale[0], scale[1], scale[2]);
 }
 
-template <class T> void Release(T*& object)
+void CheckPictureIndex(int index)
 {
-    if (object)
-        object->Release();
-    object = nullptr;
+    if (index < 0 || index >= FakeSmoke::kPictureCount)
+        throw Vesk::Exception("No particle picture " + Vesk::String(index) + ": they are numbered 0 to " +
+                              Vesk::String(FakeSmoke::kPictureCount - 1));
 }
 } // namespace
 
 std::string FakeSmoke::PicturePath(int index)
 {
+    CheckPictureIndex(index);
     if (index < kFirstGreeting)
         return kNamedPictures[index];
     if (index < kScroller)
@@ -93,18 +113,20 @@ FakeSmoke::FakeSmoke(int ringSize)
 {
     // Drawn as small points without a geometry stage: on a software rasterizer points cost a
     // fraction of sprite quads, and the glow of post-processing softens them.
-    renderPass = new DX10Wrapper::Drawable(kShaderFile, false);
+    renderPass = std::make_unique<DX10Wrapper::Drawable>(kShaderFile, false);
     velocityField.Reset(new Vesk::Volume(kVelocityFieldSize, kVelocityFieldSize, kVelocityFieldSize));
     fieldSeed = kVelocityFieldSeed;
 
-    updateVS = new DX10Wrapper::VertexShader(g_device, kShaderFile, "vsUpdateParticle");
-    updateGS = new DX10Wrapper::GeometryShader(g_device, kShaderFile, "gsUpdateParticle");
-    sortVS = new DX10Wrapper::VertexShader(g_device, kShaderFile, "vsSortParticle");
-    sortGS = new DX10Wrapper::GeometryShader(g_device, kShaderFile, "gsSortParticle");
+    updateVS = std::make_unique<DX10Wrapper::VertexShader>(g_device, kShaderFile, "vsUpdateParticle");
+    updateGS = std::make_unique<DX10Wrapper::GeometryShader>(g_device, kShaderFile, "gsUpdateParticle");
+    sortVS = std::make_unique<DX10Wrapper::VertexShader>(g_device, kShaderFile, "vsSortParticle");
+    sortGS = std::make_unique<DX10Wrapper::GeometryShader>(g_device, kShaderFile, "gsSortParticle");
+    CheckStepArrays(*updateVS, kStepsPerPass, kRandomPerStep);
 
     ID3D10Device* d3d = g_device->GetDevice();
-    velocityVolume = new DX10Wrapper::RenderTarget3D(d3d, DXGI_FORMAT_R32G32B32A32_FLOAT, kVelocityFieldSize,
-                                                     kVelocityFieldSize, kVelocityFieldSize, false);
+    velocityVolume =
+        std::make_unique<DX10Wrapper::RenderTarget3D>(d3d, DXGI_FORMAT_R32G32B32A32_FLOAT, kVelocityFieldSize,
+                                                      kVelocityFieldSize, kVelocityFieldSize, false);
     randomState = kRandomSeed;
     BuildVelocityField(*velocityField, fieldSeed);
     d3d->UpdateSubresource(velocityVolume->texture, 0, nullptr, velocityField->cells, velocityField->rowPitch,
@@ -130,30 +152,18 @@ FakeSmoke::FakeSmoke(int ringSize)
     mesh.topology = D3D10_PRIMITIVE_TOPOLOGY_POINTLIST;
     staging = std::make_unique<ParticleRing>(g_time, ringSize);
     const int count = staging->Size();
-    spareBuffer = new DX10Wrapper::VertexBuffer(g_device, staging->Data(), sizeof(Particle), count,
-                                                D3D10_BIND_STREAM_OUTPUT);
-    currentBuffer = new DX10Wrapper::VertexBuffer(g_device, staging->Data(), sizeof(Particle), count,
-                                                  D3D10_BIND_STREAM_OUTPUT);
-    mesh.ReplaceVertexBuffer(0, currentBuffer);
+    spareBuffer = std::make_unique<DX10Wrapper::VertexBuffer>(g_device, staging->Data(), sizeof(Particle),
+                                                              count, D3D10_BIND_STREAM_OUTPUT);
+    currentBuffer = std::make_unique<DX10Wrapper::VertexBuffer>(g_device, staging->Data(), sizeof(Particle),
+                                                                count, D3D10_BIND_STREAM_OUTPUT);
+    mesh.ReplaceVertexBuffer(0, currentBuffer.get());
 
     for (int i = 0; i < kPictureCount; ++i)
         pictures.push_back(g_proxy->GetBitmap(PicturePath(i).c_str()));
     simClock = 0;
 }
 
-FakeSmoke::~FakeSmoke()
-{
-    Release(updateStreamGS);
-    Release(sortStreamGS);
-    delete renderPass;
-    delete updateVS;
-    delete updateGS;
-    delete sortVS;
-    delete sortGS;
-    delete velocityVolume;
-    delete currentBuffer;
-    delete spareBuffer;
-}
+FakeSmoke::~FakeSmoke() = default;
 
 void FakeSmoke::EmitImage(float delay, int picture, double rate, const std::array<float, 3>& position,
                           const std::array<float, 4>& axisAngle, const std::array<float, 3>& scale)
@@ -193,6 +203,7 @@ void FakeSmoke::FollowScroll(const Vesk::Matrix4t<float>& model, float offset)
 
 void FakeSmoke::Emit(int picture, const PictureEmission& emission)
 {
+    CheckPictureIndex(picture);
     staging->Emit(*pictures[std::size_t(picture)], emission, g_frameDelta, g_time,
                   [this](int firstByte, int endByte) { Upload(firstByte, endByte); });
 }
@@ -248,10 +259,10 @@ void FakeSmoke::Pass(int steps)
     d3d->SOSetTargets(1, &spareBuffer->buffer, &start);
 
     updateVS->Bind();
-    d3d->GSSetShader(updateStreamGS);
+    d3d->GSSetShader(updateStreamGS.get());
     d3d->PSSetShader(nullptr);
     DX10Wrapper::Mesh& mesh = *renderPass->mesh;
-    mesh.Bind(updateVS);
+    mesh.Bind(updateVS.get());
 
     DX10Wrapper::ShaderConstantBuffers& constants = *updateVS;
     constants.SetValue("Random", steps * kRandomPerStep, randomTable.data());
@@ -272,7 +283,7 @@ void FakeSmoke::Pass(int steps)
     d3d->SOSetTargets(0, nullptr, nullptr);
     mesh.Unbind();
     std::swap(currentBuffer, spareBuffer);
-    mesh.ReplaceVertexBuffer(0, currentBuffer);
+    mesh.ReplaceVertexBuffer(0, currentBuffer.get());
 }
 
 void FakeSmoke::DrawSprites(float glow)

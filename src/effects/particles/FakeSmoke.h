@@ -8,6 +8,7 @@
 // Only the slots written since start-up are advanced and drawn: the rest are parked and cannot move.
 #pragma once
 
+#include "effects/common/ComHolder.h"
 #include "effects/particles/ParticleEmission.h"
 
 #include <Vesk/Map3D.h>
@@ -39,13 +40,14 @@ public:
     static constexpr int kPictureCount = 33;
     static constexpr double kStep = 0.01; // seconds of music per simulation step
 
-    // Throws "!" when a stream-output shader cannot be made; load failures propagate. Tests use
-    // smaller rings.
+    // Throws "!" when a stream-output shader cannot be made, and Vesk::Exception when the update
+    // shader's arrays cannot hold a pass's steps; load failures propagate. Tests use smaller rings.
     explicit FakeSmoke(int ringSize = ParticleRing::kDefaultSize);
     ~FakeSmoke();
     FakeSmoke(const FakeSmoke&) = delete;
     FakeSmoke& operator=(const FakeSmoke&) = delete;
 
+    // Throws Vesk::Exception for a picture outside 0 ... 32.
     void EmitImage(float delay, int picture, double rate, const std::array<float, 3>& position,
                    const std::array<float, 4>& axisAngle, const std::array<float, 3>& scale);
     // As EmitImage, the particles moved down the picture by `offset` pixels.
@@ -61,11 +63,12 @@ public:
     // when a particle section starts.
     double simClock = 0;
 
-    // The archive path of picture `index` (0 title, 1 logo, 2-8 credits, 9-31 greetings, 32 scroller).
+    // The archive path of picture `index` (0 title, 1 logo, 2-8 credits, 9-31 greetings, 32 scroller);
+    // throws Vesk::Exception for any other index.
     static std::string PicturePath(int index);
 
     // The buffer the particles are drawn from, for inspection.
-    DX10Wrapper::VertexBuffer* Particles() const { return currentBuffer; }
+    DX10Wrapper::VertexBuffer* Particles() const { return currentBuffer.get(); }
 
 private:
     void Emit(int picture, const PictureEmission& emission);
@@ -75,21 +78,21 @@ private:
     void Pass(int steps);
     void FillRandomTable(int step);
 
-    DX10Wrapper::Drawable* renderPass = nullptr;
+    std::unique_ptr<DX10Wrapper::Drawable> renderPass;
     Vesk::Managed<Vesk::Volume> velocityField;
     int32_t fieldSeed = 0;
     std::unique_ptr<ParticleRing> staging;
     std::vector<Vesk::Bitmap*> pictures; // the proxy's, cached for the run
-    DX10Wrapper::VertexShader* updateVS = nullptr;
-    DX10Wrapper::GeometryShader* updateGS = nullptr;
-    ID3D10GeometryShader* updateStreamGS = nullptr;
-    DX10Wrapper::VertexShader* sortVS = nullptr;
-    DX10Wrapper::GeometryShader* sortGS = nullptr;
-    ID3D10GeometryShader* sortStreamGS = nullptr;
-    DX10Wrapper::RenderTarget3D* velocityVolume = nullptr;
-    DX10Wrapper::VertexBuffer* currentBuffer = nullptr; // the render pass's mesh draws this one
-    DX10Wrapper::VertexBuffer* spareBuffer = nullptr;   // stream-output target of the next step
-    DX10Wrapper::Texture2D* bubble = nullptr;
+    std::unique_ptr<DX10Wrapper::VertexShader> updateVS;
+    std::unique_ptr<DX10Wrapper::GeometryShader> updateGS;
+    ComHolder<ID3D10GeometryShader> updateStreamGS;
+    std::unique_ptr<DX10Wrapper::VertexShader> sortVS;
+    std::unique_ptr<DX10Wrapper::GeometryShader> sortGS;
+    ComHolder<ID3D10GeometryShader> sortStreamGS;
+    std::unique_ptr<DX10Wrapper::RenderTarget3D> velocityVolume;
+    std::unique_ptr<DX10Wrapper::VertexBuffer> currentBuffer; // the render pass's mesh draws this one
+    std::unique_ptr<DX10Wrapper::VertexBuffer> spareBuffer;   // stream-output target of the next step
+    DX10Wrapper::Texture2D* bubble = nullptr;                 // the proxy's
     int32_t randomState = 0;
     double lastScrolled = -1e9; // music time of the last scrolled emission
     float lastOffset = 0;       // and its picture offset

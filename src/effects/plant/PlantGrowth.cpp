@@ -47,18 +47,24 @@ Matrix PlantGrowth::StepTransform(const Matrix& previous, float ax, float ay, fl
 }
 
 // Turns the step further about X (doubling the angle each try) until it no longer dips below the
-// floor. No X turn lifts a segment that heads steeply down: doubling on, the angle would overflow
-// to infinity and the frame (with every branch off it) turn to NaN, so such a segment keeps the
-// try that came closest to the floor.
+// floor. No X turn lifts a segment that heads steeply down, and none at all turns one that starts
+// below the floor: doubling on, the angle would overflow to infinity and the frame (with every
+// branch off it) turn to NaN, or, from zero, stay zero for ever. Such a segment keeps the try that
+// came closest to the floor. Any non-zero angle overflows within kMaxFloorTries doublings, so the
+// bound only ends the tries of a zero one.
 Matrix PlantGrowth::StepAboveFloor(const Matrix& previous, Vesk::Vector3t<float> turn, float length)
 {
-    Matrix best;
-    for (bool first = true; std::isfinite(turn.x); first = false, turn.x *= 2)
+    constexpr int kMaxFloorTries = 300; // a float doubles from its least step past its greatest in 277
+    Matrix best = StepTransform(previous, turn.x, turn.y, turn.z, length);
+    for (int tries = 1; best.m[14] < 0 && tries < kMaxFloorTries; ++tries)
     {
+        turn.x *= 2;
+        if (!std::isfinite(turn.x))
+            break;
         const Matrix p = StepTransform(previous, turn.x, turn.y, turn.z, length);
         if (!(p.m[14] < 0))
             return p;
-        if (first || p.m[14] > best.m[14])
+        if (p.m[14] > best.m[14])
             best = p;
     }
     return best;

@@ -2,14 +2,25 @@
 
 #include <Vesk/SharedRandom.h>
 
+#include <cmath>
+
 namespace Demo
 {
 namespace
 {
+// A camera farther out than this many cells (or at infinity) stands in the farthest one, and one
+// at NaN in cell 0: an int cannot hold every cell a float names, and the grid around the cell must
+// not pass int's limits. Up to this cell every tile corner is a float held exactly.
+constexpr int kFarthestCell = 1 << 19;
+
+// Truncates toward zero.
 int CellOf(float coordinate, float cellSize)
 {
-    return int(coordinate / cellSize);
-} // truncates toward zero
+    const float cell = coordinate / cellSize;
+    if (std::abs(cell) <= float(kFarthestCell))
+        return int(cell);
+    return cell > 0 ? kFarthestCell : cell < 0 ? -kFarthestCell : 0;
+}
 
 float Unit(int32_t& state)
 {

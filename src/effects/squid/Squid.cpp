@@ -20,7 +20,8 @@ namespace
 // Creation failures report the line of the creation that failed: textures 111-114, views 115-118.
 constexpr int kFirstCreationLine = 111;
 
-void CreateTransformTable(ID3D10Texture1D* textures[4], ID3D10ShaderResourceView* views[4])
+void CreateTransformTable(std::array<ComHolder<ID3D10Texture1D>, 4>& textures,
+                          std::array<ComHolder<ID3D10ShaderResourceView>, 4>& views)
 {
     ID3D10Device* device = g_device->GetDevice();
     const D3D10_TEXTURE1D_DESC desc{Demo::kSquidSegments,
@@ -32,8 +33,12 @@ void CreateTransformTable(ID3D10Texture1D* textures[4], ID3D10ShaderResourceView
                                     D3D10_CPU_ACCESS_WRITE,
                                     0};
     for (int k = 0; k < 4; ++k)
-        if (FAILED(device->CreateTexture1D(&desc, nullptr, &textures[k])))
+    {
+        ID3D10Texture1D* texture = nullptr;
+        if (FAILED(device->CreateTexture1D(&desc, nullptr, &texture)))
             throw Vesk::Exception("Error", "Squid", kFirstCreationLine + k);
+        textures[std::size_t(k)].reset(texture);
+    }
 
     D3D10_SHADER_RESOURCE_VIEW_DESC viewDesc{};
     viewDesc.Format = DXGI_FORMAT_R32G32B32A32_FLOAT;
@@ -41,15 +46,20 @@ void CreateTransformTable(ID3D10Texture1D* textures[4], ID3D10ShaderResourceView
     viewDesc.Texture1D.MostDetailedMip = 0;
     viewDesc.Texture1D.MipLevels = 1;
     for (int k = 0; k < 4; ++k)
-        if (FAILED(device->CreateShaderResourceView(textures[k], &viewDesc, &views[k])))
+    {
+        ID3D10ShaderResourceView* view = nullptr;
+        if (FAILED(device->CreateShaderResourceView(textures[std::size_t(k)].get(), &viewDesc, &view)))
             throw Vesk::Exception("Error", "Squid", kFirstCreationLine + 4 + k);
+        views[std::size_t(k)].reset(view);
+    }
 }
 } // namespace
 
 Squid::Squid()
 {
     DX10Wrapper::Program* program = g_proxy->GetProgram("Data/squid/squid.hlsl", false);
-    scene = new DX10Wrapper::DrawableScene(g_device, SceneWithNodes("Data/squid/squid.psg", 1), program);
+    scene = std::make_unique<DX10Wrapper::DrawableScene>(g_device, SceneWithNodes("Data/squid/squid.psg", 1),
+                                                         program);
     normalMap = g_proxy->GetTexture2D("Data/squid/normalmapl.jpg", true, false);
     envMap = g_proxy->GetTexture2D("Data/env.jpg", true, false);
 
@@ -62,18 +72,7 @@ Squid::Squid()
     CreateTransformTable(transformTextures, transformViews);
 }
 
-// The textures of the model and the program belong to the proxy's caches.
-Squid::~Squid()
-{
-    for (int k = 0; k < 4; ++k)
-    {
-        if (transformViews[k])
-            transformViews[k]->Release();
-        if (transformTextures[k])
-            transformTextures[k]->Release();
-    }
-    delete scene;
-}
+Squid::~Squid() = default;
 
 // Written straight into the mapped textures: one map and one unmap each, no copy.
 void Squid::FillTransforms()
@@ -82,11 +81,11 @@ void Squid::FillTransforms()
     for (int k = 0; k < 4; ++k)
     {
         void* data = nullptr;
-        transformTextures[k]->Map(0, D3D10_MAP_WRITE_DISCARD, 0, &data);
+        transformTextures[std::size_t(k)]->Map(0, D3D10_MAP_WRITE_DISCARD, 0, &data);
         rows[k] = static_cast<float*>(data);
     }
     Demo::WriteSquidSegments(g_row, g_time, rows);
-    for (ID3D10Texture1D* texture : transformTextures)
+    for (const ComHolder<ID3D10Texture1D>& texture : transformTextures)
         texture->Unmap(0);
 }
 
@@ -98,10 +97,10 @@ void Squid::Draw()
     Drawable& pass = *scene->nodes[0].drawable;
     SetCameraAndLight(pass);
     pass.SetFloat("Time", float(g_time));
-    pass.SetTexture("Transform0", transformViews[0]);
-    pass.SetTexture("Transform1", transformViews[1]);
-    pass.SetTexture("Transform2", transformViews[2]);
-    pass.SetTexture("Transform3", transformViews[3]);
+    pass.SetTexture("Transform0", transformViews[0].get());
+    pass.SetTexture("Transform1", transformViews[1].get());
+    pass.SetTexture("Transform2", transformViews[2].get());
+    pass.SetTexture("Transform3", transformViews[3].get());
     pass.SetSampler("S", linearClampSampler);
     pass.SetTexture("NormalMap", normalMap->GetResourceView());
     pass.SetTexture("EnvMap", envMap->GetResourceView());

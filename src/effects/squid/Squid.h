@@ -4,7 +4,12 @@
 // row each). Draws colour and normals into the edge filter's scene targets like every solid model.
 #pragma once
 
+#include "effects/common/ComHolder.h"
+
 #include "d3d10/d3d10.h"
+
+#include <array>
+#include <memory>
 
 namespace DX10Wrapper
 {
@@ -21,11 +26,11 @@ public:
     Squid& operator=(const Squid&) = delete;
     void Draw();
 
-    DX10Wrapper::DrawableScene* scene;
-    DX10Wrapper::Texture2D* envMap;
-    ID3D10Texture1D* transformTextures[4] = {};
-    ID3D10ShaderResourceView* transformViews[4] = {};
-    DX10Wrapper::Texture2D* normalMap;
+    std::unique_ptr<DX10Wrapper::DrawableScene> scene;
+    DX10Wrapper::Texture2D* envMap = nullptr; // the textures are the proxy's
+    std::array<ComHolder<ID3D10Texture1D>, 4> transformTextures;
+    std::array<ComHolder<ID3D10ShaderResourceView>, 4> transformViews;
+    DX10Wrapper::Texture2D* normalMap = nullptr;
 
 private:
     void FillTransforms();

@@ -82,7 +82,9 @@ from_past_the_end)
     want_status=2
     want_text="saltmarsh: --from " ;;
 no_archive)
+    # Neither the working directory nor the program's own folder holds the archive.
     rm "$work/deepwell.ffs"
+    mkdir "$work/bin" && cp "$program" "$work/bin/" && program="$work/bin/$(basename "$program")"
     arguments=("${record[@]}")
     want_status=1
     want_text="Error: Could not open Zip-archive: deepwell.ffs" ;;
@@ -223,7 +225,18 @@ no_display_no_recording)
 help)
     arguments=(--help)
     want_status=0
-    want_text="Usage: saltmarsh [options]" ;;
+    want_text="Usage: saltmarsh [options]"
+    check() {
+        grep -qF "from its own folder ($(dirname "$program")/)" "$work/stdout" || fail "--help does not say where the media are read from"
+    } ;;
+media_beside_the_program)
+    # Started from a folder without media, the program reads those beside it; a relative output
+    # path still means the folder it was started from.
+    mkdir "$work/elsewhere"
+    arguments=(--frames ../out --size 160x90 --to 2)
+    launch() { (cd "$work/elsewhere" && launch_normally); }
+    want_status=0
+    want_frames=any ;;
 unknown_option)
     arguments=(--frames "$work/out" --colour)
     want_status=2

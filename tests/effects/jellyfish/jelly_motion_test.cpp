@@ -9,8 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -123,6 +125,9 @@ TEST(ThreadMesh, ReadsPositionsAndSixteenBitIndicesOfTheFirstMesh)
     Vesk::Managed<Vesk::PsgScene> wide(SceneOf(4 * 2 + 3, 4));
     EXPECT_EQ(MessageOf([&] { ReadThreadMesh(*wide, vertices, indices); }),
               "Unusable jellyfish thread mesh: it has no 16-bit indices");
+    Vesk::Array<ThreadVertex> bell;
+    EXPECT_EQ(MessageOf([&] { ReadMeshPositions(*flat, "bell", bell); }),
+              "Unusable jellyfish bell: it has no three-float \"Position\"");
 }
 
 TEST(ThreadMesh, CopyJHoldsTheIndicesPlusJTimesTheVertexCount)
@@ -251,6 +256,55 @@ TEST(FixedStepClock, StepsWhileTheSimulationIsNotAheadOfTheWallClock)
     } frames[] = {{0.01f, 1}, {0.005f, 0}, {0.05f, 4}, {0, 0}, {1.0f / 30, 2}};
     for (const auto& frame : frames)
         EXPECT_EQ(clock.Advance(frame.delta), frame.steps) << "after wall time " << clock.wallTime;
+}
+
+bool AllFinite(const M4& m)
+{
+    return std::all_of(std::begin(m.m), std::end(m.m), [](float v) { return std::isfinite(v); });
+}
+
+bool AllFinite(const Vesk::Array<ThreadVertex>& vertices)
+{
+    for (const ThreadVertex& v : vertices)
+        if (!std::isfinite(v.position.x) || !std::isfinite(v.position.y) || !std::isfinite(v.position.z))
+            return false;
+    return true;
+}
+
+// A broken "JellyTime" (text tracks hold floats up to 3.4e38, binary ones any bit pattern) holds the
+// jellyfish where it was for that frame, and it swims on when the track comes back.
+TEST(JellyMotion, APathTimeOutOfReachHoldsTheJellyfishAndTheTrackRecovers)
+{
+    const float inf = std::numeric_limits<float>::infinity();
+    const float cases[] = {std::nanf(""), inf, -inf, 1e38f, -1e38f, 1e37f};
+    for (float broken : cases)
+    {
+        JellyMotion motion;
+        const float params[4] = {0.5f, -0.25f, 0.1f, 0.3f};
+        std::copy(params, params + 4, motion.params);
+        ThreadFixture thread;
+        motion.AttachThreads(thread.vertices, thread.indices, Points(3));
+        for (int frame = 0; frame < 10; ++frame)
+            motion.Update(0.1f * float(frame), 0.02f);
+        const V3 heading = motion.heading;
+        const M4 world = motion.world;
+        const V3 tip = motion.threadVertices[20].position;
+
+        motion.Update(broken, 0.02f);
+        EXPECT_EQ(motion.heading, heading) << "JellyTime " << broken;
+        EXPECT_EQ(std::memcmp(motion.world.m, world.m, sizeof world.m), 0) << "JellyTime " << broken;
+        EXPECT_EQ(motion.threadVertices[20].position, tip) << "JellyTime " << broken;
+
+        float time = 0;
+        for (int frame = 0; frame < 3; ++frame)
+            motion.Update(time = 1.0f + 0.1f * float(frame), 0.02f);
+        EXPECT_TRUE(std::isfinite(motion.heading.Length())) << "JellyTime " << broken;
+        EXPECT_NEAR(motion.heading.Length(), 1.0f, 1e-5f) << "JellyTime " << broken;
+        EXPECT_TRUE(AllFinite(motion.world)) << "JellyTime " << broken;
+        EXPECT_TRUE(AllFinite(motion.threadVertices)) << "JellyTime " << broken;
+        EXPECT_EQ(V3(motion.world.m[12], motion.world.m[13], motion.world.m[14]), motion.SwimPosition(time))
+            << "JellyTime " << broken;
+    }
 }
 
 TEST(JellyMotion, RisingStraightUpKeepsTheBellUprightExactly)

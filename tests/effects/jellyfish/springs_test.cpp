@@ -140,6 +140,8 @@ TEST(Springs, RefusesAMeshItCouldNotSimulate)
          "vertices 4 and 0 of an edge coincide"},
         {"fewer than 14 vertices", tooSmall, "at least 14 vertices"},
         {"an index past the vertices", Mesh({0, 1, 16}), "index 16 is past its 16 vertices"},
+        {"indices left over after the triangles", Mesh({0, 1, 2, 3, 4}),
+         "its 5 indices do not make whole triangles"},
     };
     for (const Case& c : cases)
     {

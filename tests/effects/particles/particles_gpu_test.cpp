@@ -1,9 +1,11 @@
 // The particle update on the GPU, read back: two fixed steps of a small ring against a CPU
 // reference of the update program's arithmetic (Data/FakeSmoke.hlsl), for particles already let go
 // and for particles still held at their birth place.
-#include "effects/particles/FakeSmoke.h"
-#include "director/SharedStates.h"
 #include "System/Globals.h"
+#include "archive_variant.h"
+#include "declared_parameters.h"
+#include "director/SharedStates.h"
+#include "effects/particles/FakeSmoke.h"
 #include "effects/particles/VelocityField.h"
 
 #include "DX10Wrapper/GraphicsDevice.h"
@@ -12,12 +14,15 @@
 #include "DX10Wrapper/Window.h"
 #include "os/Window.h"
 
+#include <Vesk/Exception.h>
 #include <Vesk/SharedRandom.h>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
+#include <regex>
+#include <string>
 #include <unistd.h>
 #include <vector>
 
@@ -165,4 +170,49 @@ TEST_F(ParticleUpdate, TwoStepsMatchTheReferenceForReleasedAndHeldParticles)
         EXPECT_EQ(stepped[id].position[0], Demo::ParticleRing::kParkedX) << "never-written slots stay parked";
 }
 
+template <class Action> std::string MessageOf(Action action)
+{
+    try
+    {
+        action();
+    }
+    catch (const Vesk::Exception& e)
+    {
+        return e.message.CStr();
+    }
+    return "";
+}
+
+// The update shader sizes its arrays for MaxSteps steps a pass, the code runs up to eight: a
+// shader made for fewer is refused as it loads, before a pass writes past its arrays.
+TEST_F(ParticleUpdate, AnUpdateShaderWithRoomForFewerStepsIsRefused)
+{
+    const std::string source(g_proxy->ReadTextFile("Data/FakeSmoke.hlsl").CStr());
+    const std::regex steps("static const uint MaxSteps = [0-9]+;");
+    ASSERT_TRUE(std::regex_search(source, steps));
+    ArchiveVariant archive(
+        {}, {{"Data/FakeSmoke.hlsl", std::regex_replace(source, steps, "static const uint MaxSteps = 4;")}});
+    EXPECT_EQ(MessageOf([] { Demo::FakeSmoke smoke(16); }),
+              "Data/FakeSmoke.hlsl: \"Random\" holds 4096 values, and a pass of 8 steps writes 8192");
+}
+
+TEST_F(ParticleUpdate, PicturesAreNumberedZeroToThirtyTwo)
+{
+    Demo::FakeSmoke smoke(16);
+    g_frameDelta = 0.001f;
+    for (int picture : {-1, 33})
+        EXPECT_EQ(MessageOf(
+                      [&] {
+                          smoke.EmitImage(0, picture, 4000, {0, 0, 0}, {1, 0, 0, 0}, {1, 1, 1});
+                      }),
+                  "No particle picture " + std::to_string(picture) + ": they are numbered 0 to 32");
+    EXPECT_EQ(MessageOf(
+                  [&] {
+                      smoke.EmitScrolled(0, 33, 4000, {0, 0, 0}, {1, 0, 0, 0}, {1, 1, 1}, 0);
+                  }),
+              "No particle picture 33: they are numbered 0 to 32");
+    EXPECT_EQ(Demo::FakeSmoke::PicturePath(32), "Data/scroller.png");
+    EXPECT_EQ(MessageOf([] { Demo::FakeSmoke::PicturePath(-1); }),
+              "No particle picture -1: they are numbered 0 to 32");
+}
 } // namespace

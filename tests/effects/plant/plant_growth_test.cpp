@@ -120,6 +120,22 @@ TEST(PlantGrowth, ABranchHeadingIntoTheFloorStaysFinite)
     }
 }
 
+// The trunk turns about Z only: doubling its zero X turn lifts nothing, so a trunk run that starts
+// below the floor keeps each segment's one try and ends.
+TEST(PlantGrowth, ATrunkRunBelowTheFloorKeepsItsOnlyTries)
+{
+    Source source{5};
+    Vesk::Array<Demo::KeyMeta> list = Root();
+    GrowthFrom(source).GrowSegments(0, Matrix::Translation(0, 0, -100), 0, 3, list);
+    ASSERT_EQ(4, list.Count());
+    for (int i = 1; i < 4; ++i)
+    {
+        EXPECT_TRUE(Finite(list[i].transform)) << i;
+        EXPECT_EQ(-100.0f, list[i].transform.m[14]) << i;
+    }
+    EXPECT_EQ(9, source.draws);
+}
+
 // A run at depth 3 has children whose branches grow nothing, so what it draws beyond its parent
 // (one value) and its segments (three values each) is one value per child.
 TEST(PlantGrowth, ARunOfCountSegmentsHasCountOverFiveChildren)

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace
 {
@@ -68,6 +69,38 @@ TEST(SeaFloor, TileGridRunsColumnsOuterRowsInnerAndScalesTheTileTo800)
             EXPECT_EQ(t(2, 2), 32);
         }
     EXPECT_EQ(Tiles(-799, 799)[7](0, 3), Tiles(799, -799)[7](0, 3)) << "one grid around the middle cell";
+}
+
+// A camera at NaN or far beyond any int cell lays the same grid as ever: five columns 800 apart,
+// around cell 0 for NaN and around the farthest cell for the rest.
+TEST(SeaFloor, ACameraAtNaNOrOutOfRangeLaysAnOrdinaryGrid)
+{
+    const float inf = std::numeric_limits<float>::infinity();
+    const struct
+    {
+        float cameraX;
+        int side; // where the grid lies: -1 left of the axis, 0 around it, 1 right of it
+    } cases[] = {{std::nanf(""), 0}, {inf, 1}, {-inf, -1}, {1e38f, 1}, {-1e38f, -1}, {3e12f, 1}};
+    for (const auto& c : cases)
+    {
+        const auto tiles = Tiles(c.cameraX, c.cameraX);
+        for (int a = 0; a < 5; ++a)
+        {
+            EXPECT_EQ(tiles[5 * a](0, 3), tiles[0](0, 3) + 800.0f * float(a)) << "camera " << c.cameraX;
+            EXPECT_EQ(tiles[a](1, 3), tiles[0](1, 3) + 800.0f * float(a)) << "camera " << c.cameraX;
+        }
+        const float middle = tiles[12](0, 3);
+        EXPECT_TRUE(c.side > 0   ? middle > 0
+                    : c.side < 0 ? middle < 0
+                                 : middle == 0)
+            << "camera " << c.cameraX;
+    }
+    EXPECT_EQ(Tiles(std::nanf(""), 0)[0](0, 3), Tiles(0, 0)[0](0, 3));
+    EXPECT_EQ(Tiles(inf, 0)[0](0, 3), Tiles(1e30f, 0)[0](0, 3))
+        << "beyond the farthest cell is the farthest cell";
+    EXPECT_TRUE(SameWeeds(Weeds(std::nanf(""), std::nanf("")), Weeds(0, 0)));
+    for (const Plante& weed : Weeds(-inf, 1e38f))
+        EXPECT_TRUE(std::isfinite(weed.position[0]) && std::isfinite(weed.position[1]));
 }
 
 TEST(SeaFloor, WeedFieldStaysWhileTheCameraStaysInItsCell)
