@@ -137,8 +137,6 @@ void Configure(glslang::TShader& shader, const shaderc_compile_options& options,
 
 } // namespace
 
-// The functions keep the C linkage of their declarations in shaderc.h.
-
 shaderc_compiler_t shaderc_compiler_initialize(void)
 {
     glslang::InitializeProcess();
