@@ -190,7 +190,7 @@ Playing:
   --loop               start again at the end instead of quitting
 
 Recording (offline, at a fixed frame rate, the same frames on every run):
-  --capture FILE.mp4   render to a video with the soundtrack (needs the ffmpeg program)
+  --capture FILE.mp4   render to a video with the soundtrack (needs the ffmpeg program; Linux only)
   --frames DIR         render to numbered PNG pictures in DIR
   --fps N              frames per second of the recording (default 60)
   --from ROW           start at this row of the music (64/3 rows a second)
@@ -203,7 +203,7 @@ Recording (offline, at a fixed frame rate, the same frames on every run):
   --without EFFECT     leave the squid or the plant out of every frame, to measure what it covers
                        on screen or costs (scripts/coverage compares recordings with and without)
 
-Changing the media (a window that holds, steps and jumps, and shows edits as they are saved):
+Changing the media (a window that holds, steps and jumps, and shows edits as they are saved; Linux only):
   --preview            Space pauses, Left/Right a beat, Page Up/Down a bar (with Shift: a section),
                        Home the start, digits and Enter a row, R reloads everything, Escape quits
   --content DIR        the media's sources to watch (default: the source tree's content/)

@@ -1,5 +1,9 @@
 #include "audio/QuietAlsa.h"
 
+#ifdef _WIN32
+// Windows has no ALSA: SDL plays through WASAPI there, which prints nothing.
+void audio::SilenceAlsaErrors() {}
+#else
 #include <dlfcn.h>
 
 namespace audio
@@ -21,3 +25,4 @@ void SilenceAlsaErrors()
         set(IgnoreAlsaError);
 }
 } // namespace audio
+#endif

@@ -9,7 +9,7 @@
 #include "ComObject.h"
 #include "d3d10/gl/StreamOutputEnd.h"
 
-#include <GL/glcorearb.h>
+#include "gl/GLTypes.h"
 #include <vector>
 
 namespace D3D10GL

@@ -8,7 +8,7 @@
 
 #include "ComObject.h"
 
-#include <GL/glcorearb.h>
+#include "gl/GLTypes.h"
 #include <array>
 
 namespace D3D10GL

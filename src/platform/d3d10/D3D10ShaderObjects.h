@@ -8,7 +8,7 @@
 #include "ComObject.h"
 #include "d3d10/gl/ShaderProgram.h"
 
-#include <GL/glcorearb.h>
+#include "gl/GLTypes.h"
 #include <memory>
 
 namespace D3D10GL

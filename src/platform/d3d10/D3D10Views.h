@@ -6,7 +6,7 @@
 
 #include "ComObject.h"
 
-#include <GL/glcorearb.h>
+#include "gl/GLTypes.h"
 
 namespace D3D10GL
 {

@@ -33,7 +33,7 @@ std::vector<DisplayMode> ModesOf(int displayIndex)
     return modes;
 }
 
-bool IsSet(const char* name)
+[[maybe_unused]] bool IsSet(const char* name)
 {
     const char* value = std::getenv(name);
     return value && *value;
@@ -43,7 +43,11 @@ bool IsSet(const char* name)
 
 bool HasDisplay()
 {
+#ifdef _WIN32
+    return true; // a Windows session always has its desktop
+#else
     return IsSet("DISPLAY") || IsSet("WAYLAND_DISPLAY");
+#endif
 }
 
 std::vector<Display> EnumerateDisplays()

@@ -8,11 +8,26 @@
 #include <SDL.h>
 
 #include <cstdio>
+#ifdef _WIN32
+#include <io.h>
+#endif
 
 namespace os
 {
 namespace
 {
+// A Windows program started from a command line, or with its output captured, has said it there
+// (see System/windows/Console.cpp); a box would only stop a script. Double-clicked, it has no
+// standard error and shows the box.
+bool SaidOnStandardError()
+{
+#ifdef _WIN32
+    return _get_osfhandle(2) >= 0;
+#else
+    return false;
+#endif
+}
+
 Uint32 FlagsFor(MessageIcon icon)
 {
     switch (icon)
@@ -33,7 +48,7 @@ void ShowMessageBox(HWND owner, const char* text, const char* caption, MessageIc
 {
     std::fprintf(stderr, "%s: %s\n", caption ? caption : "", text ? text : "");
     std::fflush(stderr);
-    if (!HasDisplay() || IsOffscreenVideo())
+    if (!HasDisplay() || IsOffscreenVideo() || SaidOnStandardError())
         return;
     SDL_ShowSimpleMessageBox(FlagsFor(icon), caption, text, reinterpret_cast<SDL_Window*>(owner));
 }

@@ -2,6 +2,7 @@
 // separable GL programs (what loading one program costs), and the two halves of that path.
 // Runs on a surfaceless EGL context (Mesa llvmpipe when there is no GPU); needs no display.
 #include "d3d10/compiler/D3D10Compiler.h"
+#include "d3d10/gl/GLFunctions.h"
 #include "d3d10/gl/ShaderProgram.h"
 
 #include <EGL/egl.h>
@@ -103,6 +104,8 @@ void MakeContextCurrent()
         std::fprintf(stderr, "shader_bench: no OpenGL 4.5 context\n");
         std::exit(1);
     }
+    D3D10GL::LoadGLFunctions([](const char* name)
+                             { return reinterpret_cast<void*>(eglGetProcAddress(name)); });
     done = true;
 }
 

@@ -4,10 +4,12 @@
 #include "d3d10/compiler/D3D10Compiler.h"
 #include "d3d10/gl/ShaderProgram.h"
 
+// The test calls GL through the layer's own entry points (D3D10GL::gl*), loaded below.
+#undef GL_GLEXT_PROTOTYPES
+#include "d3d10/gl/GLFunctions.h"
+
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
-#include <GL/gl.h>
-#include <GL/glext.h>
 #include <gtest/gtest.h>
 
 #include <array>
@@ -47,6 +49,8 @@ protected:
         context = eglCreateContext(display, EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, attributes);
         ASSERT_NE(EGL_NO_CONTEXT, context);
         ASSERT_TRUE(eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context));
+        ASSERT_EQ(nullptr, LoadGLFunctions([](const char* name)
+                                           { return reinterpret_cast<void*>(eglGetProcAddress(name)); }));
     }
 
     static void TearDownTestSuite()

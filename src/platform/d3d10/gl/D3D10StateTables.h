@@ -5,7 +5,7 @@
 
 #include "d3d10/d3d10.h"
 
-#include <GL/glcorearb.h>
+#include "GLTypes.h"
 
 namespace D3D10GL
 {

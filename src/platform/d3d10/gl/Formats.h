@@ -4,7 +4,7 @@
 
 #include "d3d10/dxgi.h"
 
-#include <GL/glcorearb.h>
+#include "GLTypes.h"
 
 namespace D3D10GL
 {

@@ -4,7 +4,7 @@
 // Does not: filter redundant calls; that is GLStateCache's job.
 #pragma once
 
-#include <GL/glcorearb.h>
+#include "GLFunctions.h"
 #include <cstdint>
 
 namespace D3D10GL

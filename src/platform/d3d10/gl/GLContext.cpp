@@ -1,11 +1,15 @@
-// GL context creation: SDL on a window, EGL surfaceless without one (see GLContext.h).
+// GL context creation: SDL on a window; without one, EGL surfaceless on Linux and a hidden SDL
+// window on Windows, which has no EGL (see GLContext.h). Either way the GL entry points are then
+// loaded through the context's own loader.
 #include "GLContext.h"
 
 #include "GLCall.h"
 
+#include <SDL2/SDL.h>
+#ifndef _WIN32
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
-#include <SDL2/SDL.h>
+#endif
 
 namespace D3D10GL
 {
@@ -15,21 +19,53 @@ namespace
 class WindowContext final : public GLContext
 {
 public:
-    WindowContext(SDL_Window* window, SDL_GLContext context) : window(window), context(context) {}
-    ~WindowContext() override { SDL_GL_DeleteContext(context); }
+    WindowContext(SDL_Window* window, SDL_GLContext context, bool ownsWindow = false)
+        : window(window), context(context), ownsWindow(ownsWindow)
+    {
+    }
+    ~WindowContext() override
+    {
+        SDL_GL_DeleteContext(context);
+        if (ownsWindow)
+            SDL_DestroyWindow(window);
+    }
 
-    bool HasWindow() const override { return true; }
+    // A window of our own only carries a headless context: it is never shown or presented.
+    bool HasWindow() const override { return !ownsWindow; }
     void GetDrawableSize(int* width, int* height) const override
     {
-        SDL_GL_GetDrawableSize(window, width, height);
+        if (ownsWindow)
+            *width = *height = 0;
+        else
+            SDL_GL_GetDrawableSize(window, width, height);
     }
-    bool SetSwapInterval(int interval) override { return SDL_GL_SetSwapInterval(interval) == 0; }
-    void SwapBuffers() override { SDL_GL_SwapWindow(window); }
+    bool SetSwapInterval(int interval) override
+    {
+        return ownsWindow || SDL_GL_SetSwapInterval(interval) == 0;
+    }
+    void SwapBuffers() override
+    {
+        if (!ownsWindow)
+            SDL_GL_SwapWindow(window);
+    }
 
 private:
     SDL_Window* window;
     SDL_GLContext context;
+    bool ownsWindow;
 };
+
+bool LoadFunctions(GLProcLoader getProcAddress, std::string* error)
+{
+    if (const char* missing = LoadGLFunctions(getProcAddress))
+    {
+        *error = std::string("The OpenGL driver lacks ") + missing;
+        return false;
+    }
+    return true;
+}
+
+#ifndef _WIN32
 
 class SurfacelessContext final : public GLContext
 {
@@ -50,8 +86,9 @@ private:
     EGLDisplay display;
     EGLContext context;
 };
+#endif
 
-std::unique_ptr<GLContext> CreateWindowContext(SDL_Window* window, std::string* error)
+std::unique_ptr<GLContext> CreateWindowContext(SDL_Window* window, bool ownsWindow, std::string* error)
 {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 4);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 5);
@@ -61,10 +98,38 @@ std::unique_ptr<GLContext> CreateWindowContext(SDL_Window* window, std::string* 
     if (!context)
     {
         *error = std::string("Cannot create an OpenGL 4.5 core context: ") + SDL_GetError();
+        if (ownsWindow)
+            SDL_DestroyWindow(window);
         return nullptr;
     }
     SDL_GL_MakeCurrent(window, context);
-    return std::make_unique<WindowContext>(window, context);
+    auto created = std::make_unique<WindowContext>(window, context, ownsWindow);
+    if (!LoadFunctions(SDL_GL_GetProcAddress, error))
+        return nullptr;
+    return created;
+}
+
+#ifdef _WIN32
+// WGL makes contexts for windows only: a hidden one stands in for a surface.
+std::unique_ptr<GLContext> CreateHeadlessContext(std::string* error)
+{
+    if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    {
+        *error = std::string("Cannot start SDL's video: ") + SDL_GetError();
+        return nullptr;
+    }
+    SDL_Window* window = SDL_CreateWindow("", 0, 0, 16, 16, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    if (!window)
+    {
+        *error = std::string("Cannot create a hidden window for OpenGL: ") + SDL_GetError();
+        return nullptr;
+    }
+    return CreateWindowContext(window, true, error);
+}
+#else
+void* EglProcAddress(const char* name)
+{
+    return reinterpret_cast<void*>(eglGetProcAddress(name));
 }
 
 std::unique_ptr<GLContext> CreateSurfacelessContext(std::string* error)
@@ -94,16 +159,25 @@ std::unique_ptr<GLContext> CreateSurfacelessContext(std::string* error)
         *error = "Cannot create a surfaceless OpenGL 4.5 core context";
         return nullptr;
     }
-    return std::make_unique<SurfacelessContext>(display, context);
+    auto created = std::make_unique<SurfacelessContext>(display, context);
+    if (!LoadFunctions(EglProcAddress, error))
+        return nullptr;
+    return created;
 }
+
+std::unique_ptr<GLContext> CreateHeadlessContext(std::string* error)
+{
+    return CreateSurfacelessContext(error);
+}
+#endif
 
 } // namespace
 
 std::unique_ptr<GLContext> GLContext::Create(HWND window, std::string* error)
 {
     if (window)
-        return CreateWindowContext(reinterpret_cast<SDL_Window*>(window), error);
-    return CreateSurfacelessContext(error);
+        return CreateWindowContext(reinterpret_cast<SDL_Window*>(window), false, error);
+    return CreateHeadlessContext(error);
 }
 
 } // namespace D3D10GL

@@ -3,10 +3,8 @@
 // Does not: cache programs (each call compiles and links anew) or touch GL state other than
 // the program object it creates.
 #include "ShaderProgram.h"
+#include "GLFunctions.h"
 #include "d3d10/compiler/ShaderInterface.h"
-
-#include <GL/gl.h>
-#include <GL/glext.h>
 
 #include <algorithm>
 

@@ -5,7 +5,7 @@
 // Does not: own the buffer or bind anything.
 #pragma once
 
-#include <GL/glcorearb.h>
+#include "GLTypes.h"
 
 #include <memory>
 

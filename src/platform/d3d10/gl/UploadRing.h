@@ -6,7 +6,7 @@
 // Does not: grow; a single write larger than a segment is refused (constant buffers are <= 64 KiB).
 #pragma once
 
-#include <GL/glcorearb.h>
+#include "GLTypes.h"
 
 #include <array>
 #include <cstddef>
