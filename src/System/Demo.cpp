@@ -11,6 +11,7 @@
 #include "System/LauncherDialog.h"
 #include "System/Letterbox.h"
 #include "System/RenderTarget2D.h"
+#include "System/StepProfile.h"
 #include "System/capture/FrameSink.h"
 #include "System/capture/Interruption.h"
 #include "System/capture/Progress.h"
@@ -155,6 +156,8 @@ private:
     bool UserQuits();
     bool ReachedEnd();
     void Record(double frameStart);
+    void Present();
+    void KeepProfile();
     int Finish();
 
     const Options& options;
@@ -163,6 +166,7 @@ private:
     std::unique_ptr<FrameSink> sink;
     std::unique_ptr<FrameGrabber> grabber;
     std::unique_ptr<Progress> progress;
+    std::unique_ptr<StepProfile> profile;
     FrameStats stats;
     int frames = 0;
     int totalFrames = 0;
@@ -182,6 +186,11 @@ int Run::Play()
         StartRecording(startSeconds);
 
     auto director = std::make_unique<Director>();
+    if (options.profile)
+    {
+        profile = std::make_unique<StepProfile>([] { FinishGLWork(g_device->GetDevice()); });
+        director->SetProfile(profile.get());
+    }
     audio::Start();
     audio::ChannelPlay(stream, false);
     if (startSeconds > 0)
@@ -257,9 +266,10 @@ bool Run::Frame(Director& director)
     if (!director.Draw())
         return false;
     Record(frameStart);
-    g_device->Present(g_settings.vsync);
+    Present();
     if (firstFrameAt < 0)
         firstFrameAt = GetSeconds();
+    KeepProfile();
     audio::Update(0);
     if (IsOffline(options))
         audio::StepFrame();
@@ -293,11 +303,29 @@ void Run::Record(double frameStart)
     ++frames;
     if (sink)
     {
+        ProfiledStep write(profile.get(), "frame write");
         const auto& pixels = grabber->Grab();
         sink->Write(pixels.data(), grabber->Width(), grabber->Height());
     }
     if (progress)
         progress->Update(frames, frameStart);
+}
+
+void Run::Present()
+{
+    ProfiledStep present(profile.get(), "present");
+    g_device->Present(g_settings.vsync);
+}
+
+// The first frame is left out of the steps as it is of the frame times: it makes what later
+// frames reuse.
+void Run::KeepProfile()
+{
+    if (!profile)
+        return;
+    const StepProfile::StepTimes steps = profile->TakeFrame();
+    if (frames > 1)
+        stats.AddSteps(g_row, steps);
 }
 
 int Run::Finish()

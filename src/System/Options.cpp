@@ -64,6 +64,8 @@ private:
             options.loop = true;
         else if (option == "--benchmark")
             options.mode = Options::Mode::Benchmark;
+        else if (option == "--profile")
+            options.profile = true;
         else if (option == "--preview")
         {
             options.mode = Options::Mode::Preview;
@@ -128,6 +130,8 @@ private:
             error = "--from must be before the end of the demo, row " + std::to_string(int(Demo::Timeline::kEndRow));
         else if (options.toRow >= 0 && options.toRow <= options.fromRow)
             error = "--to must be after --from";
+        else if (options.profile && options.mode != Options::Mode::Benchmark)
+            error = "--profile goes with --benchmark";
     }
 
     const std::vector<std::string>& arguments;
@@ -186,6 +190,8 @@ Recording (offline, at a fixed frame rate, the same frames on every run):
   --benchmark          render the timeline without output and print frame times as JSON
                        (alone on standard output; the program's other notes go to standard error)
   --benchmark-out FILE the same, with the JSON written to FILE
+  --profile            with --benchmark: also the median milliseconds of each step of the frame
+                       (each step waits for the GPU on both sides, so frames run slower)
 
 Changing the media (a window that holds, steps and jumps, and shows edits as they are saved):
   --preview            Space pauses, Left/Right a beat, Page Up/Down a bar (with Shift: a section),

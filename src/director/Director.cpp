@@ -12,6 +12,7 @@
 #include "effects/squid/Squid.h"
 #include "System/Globals.h"
 #include "System/RenderTarget2D.h"
+#include "System/StepProfile.h"
 
 #include "DX10Wrapper/GraphicsDevice.h"
 
@@ -21,6 +22,42 @@
 namespace
 {
 float ReadTrack(const char* name, double row) { return GetSyncValue(name, row); }
+
+// What a profile calls a step; null for the steps that only set a value and cost nothing worth timing.
+const char* ProfileName(Demo::TimelineStep::Kind kind)
+{
+    using Step = Demo::TimelineStep;
+    switch (kind)
+    {
+    case Step::DrawWeedField:
+        return "weed field";
+    case Step::DrawTiles:
+        return "floor tiles";
+    case Step::DrawCrash:
+        return "wreck";
+    case Step::DrawSjefen:
+        return "sjefen";
+    case Step::DrawSquidland:
+        return "squidland";
+    case Step::DrawSquid:
+        return "squid";
+    case Step::DrawPlant:
+        return "plant";
+    case Step::DrawJellyfish:
+        return "jellyfish";
+    case Step::SwimTowards:
+        return "fish";
+    case Step::Compose:
+        return "edge compose";
+    case Step::DrawSkyDome:
+        return "sky dome";
+    case Step::EmitImage:
+    case Step::EmitScrolled:
+        return "particle emission";
+    default:
+        return nullptr;
+    }
+}
 } // namespace
 
 Director::Director() : timeline(ReadTrack)
@@ -43,11 +80,14 @@ Director::~Director() = default;
 
 bool Director::Draw()
 {
-    const float black[4] = {0, 0, 0, 1};
-    ID3D10Device* device = g_device->GetDevice();
-    device->ClearRenderTargetView(g_mainTarget->targetView, black);
-    device->ClearDepthStencilView(g_mainTarget->depthView, D3D10_CLEAR_DEPTH, 1.0f, 0);
-    edgeFilter->Clear();
+    {
+        ProfiledStep clear(profile, "clear");
+        const float black[4] = {0, 0, 0, 1};
+        ID3D10Device* device = g_device->GetDevice();
+        device->ClearRenderTargetView(g_mainTarget->targetView, black);
+        device->ClearDepthStencilView(g_mainTarget->depthView, D3D10_CLEAR_DEPTH, 1.0f, 0);
+        edgeFilter->Clear();
+    }
 
     Demo::TimelineInput input;
     input.row = g_row;
@@ -63,10 +103,14 @@ bool Director::Draw()
     {
         if (steps[i].kind == Demo::TimelineStep::Exit)
             return false;
+        ProfiledStep step(profile, ProfileName(steps[i].kind));
         Carry(steps[i]);
     }
 
-    postProcess->Draw();
+    {
+        ProfiledStep post(profile, "post-processing");
+        postProcess->Draw();
+    }
     MoveCamera();
     return true;
 }
@@ -132,8 +176,15 @@ void Director::Carry(const Demo::TimelineStep& step)
         break;
     }
     case Demo::TimelineStep::DrawParticles:
-        particles->Draw(step.value);
+    {
+        {
+            ProfiledStep update(profile, "particle update");
+            particles->Simulate();
+        }
+        ProfiledStep draw(profile, "particles");
+        particles->DrawSprites(step.value);
         break;
+    }
     default:
         break;
     }

@@ -9,6 +9,7 @@
 #include <memory>
 
 class SkyDome;
+class StepProfile;
 class Squid;
 class PostProcess;
 class JellyFish;
@@ -37,6 +38,9 @@ public:
     // for the next one (for a run that starts part-way).
     void PlaceCamera(double row);
 
+    // Times each step of the frames to come (--benchmark --profile); null stops it.
+    void SetProfile(StepProfile* stepProfile) { profile = stepProfile; }
+
     // For the preview, which moves the row and changes the media while the demo runs.
     Demo::Timeline& GetTimeline() { return timeline; }
     Demo::CameraTracker& GetCamera() { return camera; }
@@ -55,4 +59,5 @@ private:
     std::unique_ptr<PostProcess> postProcess;
     std::unique_ptr<GrowingPlant> plant;
     std::unique_ptr<JellyFish> jellyfish[3];
+    StepProfile* profile = nullptr;
 };

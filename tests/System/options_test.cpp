@@ -82,6 +82,14 @@ TEST(Options, PreviewIsAWindowWithoutTheLauncher)
     EXPECT_EQ(ParseOptions({"--preview", "--content"}).error, "--content needs a value");
 }
 
+TEST(Options, ProfileGoesWithBenchmark)
+{
+    const ParsedOptions parsed = ParseOptions({"--benchmark", "--profile"});
+    ASSERT_EQ(parsed.error, "");
+    EXPECT_TRUE(parsed.options.profile);
+    EXPECT_FALSE(ParseOptions({"--benchmark"}).options.profile);
+}
+
 TEST(Options, MistakesAreExplained)
 {
     const std::vector<std::vector<std::string>> wrong = {
@@ -97,6 +105,8 @@ TEST(Options, MistakesAreExplained)
         {"--capture", ""},
         {"--bogus"},
         {"--benchmark-out", ""},
+        {"--profile"},
+        {"--capture", "out.mp4", "--profile"},
     };
     for (const auto& arguments : wrong)
     {

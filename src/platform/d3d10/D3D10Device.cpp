@@ -8,6 +8,7 @@
 #include "D3D10States.h"
 #include "D3D10Texture.h"
 #include "D3D10Views.h"
+#include "d3d10/D3D10DeviceStats.h"
 
 #include <algorithm>
 
@@ -382,3 +383,8 @@ void Device::ClearDepthStencilView(ID3D10DepthStencilView* view, UINT flags, FLO
 }
 
 } // namespace D3D10GL
+
+void FinishGLWork(ID3D10Device*)
+{
+    GL_CALL(glFinish());
+}

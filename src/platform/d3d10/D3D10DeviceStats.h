@@ -12,3 +12,7 @@ UINT64 GetGLCallCount(ID3D10Device* device);
 
 // GL errors seen since the device was created; only counted with SALTMARSH_GL_DEBUG=1.
 UINT64 GetGLErrorCount(ID3D10Device* device);
+
+// Waits until the GPU has finished everything asked of it so far. Only a profile that times steps
+// of a frame wants this: it stalls the pipeline that a normal frame keeps full.
+void FinishGLWork(ID3D10Device* device);
