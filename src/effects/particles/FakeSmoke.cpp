@@ -1,7 +1,7 @@
 #include "effects/particles/FakeSmoke.h"
 
-#include "director/SharedStates.h"
 #include "System/Globals.h"
+#include "director/SharedStates.h"
 #include "effects/particles/VelocityField.h"
 
 #include "DX10Wrapper/Drawable.h"

@@ -1,9 +1,9 @@
 // The particle update on the GPU, read back: two fixed steps of a small ring against a CPU
 // reference of the update program's arithmetic (Data/FakeSmoke.hlsl), for particles already let go
 // and for particles still held at their birth place.
-#include "effects/particles/FakeSmoke.h"
-#include "director/SharedStates.h"
 #include "System/Globals.h"
+#include "director/SharedStates.h"
+#include "effects/particles/FakeSmoke.h"
 #include "effects/particles/VelocityField.h"
 
 #include "DX10Wrapper/GraphicsDevice.h"
@@ -215,8 +215,10 @@ TEST_F(ParticleUpdate, HeldScrolledParticlesStayWithTheScrollAtAnyFrameRate)
         for (int frame = 0; frame < kFrames; ++frame)
         {
             const std::array<float, 2> cloud = extent(ring, frame);
-            EXPECT_NEAR(cloud[0], first[0] + lift, 0.6f) << frameSeconds << " s frames: top of frame " << frame;
-            EXPECT_NEAR(cloud[1], first[1] + lift, 0.6f) << frameSeconds << " s frames: bottom of frame " << frame;
+            EXPECT_NEAR(cloud[0], first[0] + lift, 0.6f)
+                << frameSeconds << " s frames: top of frame " << frame;
+            EXPECT_NEAR(cloud[1], first[1] + lift, 0.6f)
+                << frameSeconds << " s frames: bottom of frame " << frame;
         }
     }
 }
