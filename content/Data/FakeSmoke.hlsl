@@ -2,8 +2,9 @@
 // stream output) and the pass that draws them as small glowing points (PSIZE pixels wide).
 //
 // A particle holds its place until its age (a music time) comes; then the velocity field carries
-// it away as rising smoke that fades. A held particle of a scrolling picture travels with the
-// scroll (HeldDrift), so the text stays sharp instead of smearing along its path.
+// it away as rising smoke that fades, and once faded it is left alone. A held particle of a
+// scrolling picture travels with the scroll (HeldDrift), so the text stays sharp instead of
+// smearing along its path, at any frame rate.
 // Self-contained: the stand-alone update shaders are compiled without #include.
 
 static const float StepSeconds = 0.01;
@@ -71,6 +72,9 @@ Particle StepParticle(Particle p, uint id, uint step)
 
 Particle vsUpdateParticle(Particle p, uint id : SV_VertexID)
 {
+    // Faded out for good (the drawing shows nothing of it): no need to move it any more.
+    if (StepTimes[0].x - p.age >= SmokeSeconds)
+        return p;
     uint steps = uint(Steps);
     for (uint step = 0; step < steps; ++step)
         p = StepParticle(p, id, step);

@@ -1,7 +1,7 @@
 #include "effects/particles/FakeSmoke.h"
 
-#include "director/SharedStates.h"
 #include "System/Globals.h"
+#include "director/SharedStates.h"
 #include "effects/particles/VelocityField.h"
 
 #include "DX10Wrapper/Drawable.h"
@@ -29,8 +29,7 @@ constexpr int32_t kRandomSeed = 77;
 constexpr float kWorldLift = 100; // the whole cloud is drawn this far up
 // A scrolling picture is reborn a little further on every frame while each particle holds its
 // place for a second or more: standing still, the text would smear along the scroll. So held
-// particles travel at the scroll's speed while scrolled emissions keep coming.
-constexpr double kScrollGap = 0.25; // seconds between scrolled emissions that still make a scroll
+// particles travel with the scroll from one drawn frame to the next, whatever the time between them.
 // Points one pixel wide at 360 lines, and as much wider as the picture is taller, so that the
 // clouds look as dense on every screen.
 constexpr float kLinesPerPointPixel = 360;
@@ -184,19 +183,23 @@ void FakeSmoke::EmitScrolled(float delay, int picture, double rate, const std::a
     emission.rate = rate;
     emission.model = ModelMatrix(position, axisAngle, scale);
     emission.scrolled = true;
-    emission.offset = offset;
+    FollowScroll(offset);
+    // Born where the held particles stand now: the coming steps carry them all to `offset` together.
+    emission.offset = offset - pendingScroll;
     Emit(picture, emission);
-    FollowScroll(emission.model, offset);
+    scrollAxis = {emission.model.m[4], emission.model.m[5], emission.model.m[6]};
 }
 
-// The world velocity of one picture pixel of scroll per second is the model's y axis.
-void FakeSmoke::FollowScroll(const Vesk::Matrix4t<float>& model, float offset)
+// Adds the scroll since the previous simulated frame, if that frame scrolled too, to what the held
+// particles have yet to travel.
+void FakeSmoke::FollowScroll(float offset)
 {
-    const double elapsed = g_time - lastScrolled;
-    const bool following = elapsed > 0 && elapsed < kScrollGap;
-    const float pixelsPerSecond = following ? float((offset - lastOffset) / elapsed) : 0.0f;
-    for (int axis = 0; axis < 3; ++axis)
-        heldDrift[std::size_t(axis)] = model.m[4 + axis] * pixelsPerSecond;
+    if (lastScrolled == g_time) // a second scrolled emission in the same frame
+        return;
+    if (scrolledLastSimulation && g_time > lastScrolled)
+        pendingScroll += offset - lastOffset;
+    else
+        pendingScroll = 0;
     lastScrolled = g_time;
     lastOffset = offset;
 }
@@ -228,6 +231,7 @@ void FakeSmoke::Draw(float glow)
 // software rasterizer more than the arithmetic of a step, and a frame at 30 fps needs three or four.
 void FakeSmoke::Simulate()
 {
+    SpreadScroll();
     while (g_time > simClock)
     {
         int steps = 0;
@@ -239,6 +243,24 @@ void FakeSmoke::Simulate()
         }
         Pass(steps);
     }
+    scrolledLastSimulation = lastScrolled == g_time;
+}
+
+// Held particles travel the pending scroll in equal parts over this frame's steps. A frame shorter
+// than a step has none and leaves it to the next; a frame without a scrolled emission drops it.
+// The world direction of one picture pixel is the model's y axis.
+void FakeSmoke::SpreadScroll()
+{
+    int steps = 0;
+    for (double clock = simClock; g_time > clock; clock += kStep)
+        ++steps;
+    if (lastScrolled != g_time)
+        pendingScroll = 0;
+    const float perSecond = steps > 0 ? float(pendingScroll / (steps * kStep)) : 0.0f;
+    for (std::size_t axis = 0; axis < 3; ++axis)
+        heldDrift[axis] = scrollAxis[axis] * perSecond;
+    if (steps > 0)
+        pendingScroll = 0;
 }
 
 void FakeSmoke::FillRandomTable(int step)
@@ -269,9 +291,7 @@ void FakeSmoke::Pass(int steps)
     constants.SetValue("StepTimes", steps, stepTimes.data());
     const float stepCount = float(steps);
     constants.SetValue("Steps", 1, &stepCount);
-    // Without scrolled emissions held particles stand still.
-    const std::array<float, 3> still{};
-    constants.SetValue("HeldDrift", 3, g_time - lastScrolled < kScrollGap ? heldDrift.data() : still.data());
+    constants.SetValue("HeldDrift", 3, heldDrift.data());
     constants.SetResource("Velocity", velocityVolume->view);
     constants.SetSampler("PointClamp", linearWrapSampler);
     constants.Bind(0);

@@ -72,10 +72,11 @@ public:
 
 private:
     void Emit(int picture, const PictureEmission& emission);
-    void FollowScroll(const Vesk::Matrix4t<float>& model, float offset);
+    void FollowScroll(float offset);
     void Upload(int firstByte, int endByte);
     // Runs `steps` fixed steps (at most kStepsPerPass) from simClock in one stream-output pass.
     void Pass(int steps);
+    void SpreadScroll();
     void FillRandomTable(int step);
 
     std::unique_ptr<DX10Wrapper::Drawable> renderPass;
@@ -94,8 +95,14 @@ private:
     std::unique_ptr<DX10Wrapper::VertexBuffer> spareBuffer;   // stream-output target of the next step
     DX10Wrapper::Texture2D* bubble = nullptr;                 // the proxy's
     int32_t randomState = 0;
-    double lastScrolled = -1e9; // music time of the last scrolled emission
-    float lastOffset = 0;       // and its picture offset
+    // Following the scroll: the music time of the last scrolled emission, whether the last
+    // simulated frame had one, the picture offset of that emission, the pixels of scroll that held
+    // particles have yet to travel, the world direction of one pixel, and this frame's speed along it.
+    double lastScrolled = -1e9;
+    bool scrolledLastSimulation = false;
+    float lastOffset = 0;
+    float pendingScroll = 0;
+    std::array<float, 3> scrollAxis{};
     std::array<float, 3> heldDrift{};
     static constexpr int kStepsPerPass = 8;
     static constexpr int kRandomPerStep = 1024;

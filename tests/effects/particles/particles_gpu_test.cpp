@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <regex>
@@ -32,7 +34,8 @@ using Demo::Particle;
 
 // The update program's constants, as Data/FakeSmoke.hlsl has them.
 constexpr float kStepSeconds = 0.01f, kFieldScale = 1.0f / 256.0f, kWindGain = 900.0f, kRise = 9.0f,
-                kShake = 4.0f, kDrag = 0.99f;
+                kShake = 4.0f, kDrag = 0.99f, kSmokeSeconds = 4.0f;
+constexpr int kCode = 2; // the "code" credit: a narrow picture, so its ages lie within two seconds
 
 class ParticleUpdate : public ::testing::Test
 {
@@ -108,6 +111,8 @@ Particle Step(Particle p, unsigned id, float time, const std::vector<float>& ran
     auto value = [&](unsigned k) { return random[k & 1023]; };
     if (time < p.age)
         return p; // nothing scrolls here
+    if (time - p.age >= kSmokeSeconds)
+        return p; // faded out: left where it is
     const float shake[3] = {value(id), value(id + 341u), value(id + 682u)};
     const float rise[3] = {0, 0, kRise};
     float wind[3];
@@ -122,16 +127,18 @@ Particle Step(Particle p, unsigned id, float time, const std::vector<float>& ran
     return p;
 }
 
-TEST_F(ParticleUpdate, TwoStepsMatchTheReferenceForReleasedAndHeldParticles)
+TEST_F(ParticleUpdate, TwoStepsMatchTheReferenceForReleasedHeldAndFadedParticles)
 {
     constexpr int kRing = 16;
     g_time = 50;
     Demo::FakeSmoke smoke(kRing);
     g_frameDelta = 0.00011f; // 4 particles a call at the title's rate
-    g_time = 30;
-    smoke.EmitImage(0.0f, 0, 40000, {0, 0, 100}, {1, 0, 0, 1.5707964f}, {1, 1, 1}); // long let go at 50
+    g_time = 48;
+    smoke.EmitImage(0.0f, kCode, 40000, {0, 0, 100}, {1, 0, 0, 1.5707964f}, {1, 1, 1}); // let go before 50
     g_time = 49.9;
     smoke.EmitImage(100.0f, 0, 40000, {20, 40, 60}, {1, 0, 0, 0}, {1, 1, 1}); // held for 100 s
+    g_time = 30;
+    smoke.EmitImage(0.0f, kCode, 40000, {0, 0, 100}, {1, 0, 0, 1.5707964f}, {1, 1, 1}); // faded out by 50
     const std::vector<Particle> emitted = Read(*smoke.Particles());
 
     smoke.simClock = 50;
@@ -147,7 +154,7 @@ TEST_F(ParticleUpdate, TwoStepsMatchTheReferenceForReleasedAndHeldParticles)
         for (int i = 0; i < 1024; ++i)
             table.push_back(Vesk::SharedRandom::UnitOf(
                 Vesk::SharedRandom::ValueOf(state = Vesk::SharedRandom::Step(state))));
-    for (unsigned id = 0; id < 8; ++id)
+    for (unsigned id = 0; id < 12; ++id)
     {
         Particle expected = Step(emitted[id], id, 50.0f, random[0], field);
         expected = Step(expected, id, 50.01f, random[1], field);
@@ -166,7 +173,10 @@ TEST_F(ParticleUpdate, TwoStepsMatchTheReferenceForReleasedAndHeldParticles)
         EXPECT_EQ(stepped[id].position[0], emitted[id].position[0]) << "a held particle stays";
         EXPECT_EQ(stepped[id].velocity[0], emitted[id].velocity[0]) << "and keeps its velocity for later";
     }
-    for (unsigned id = 8; id < unsigned(kRing); ++id)
+    for (unsigned id = 8; id < 12; ++id)
+        for (int a = 0; a < 3; ++a)
+            EXPECT_EQ(stepped[id].position[a], emitted[id].position[a]) << "a faded particle is left alone";
+    for (unsigned id = 12; id < unsigned(kRing); ++id)
         EXPECT_EQ(stepped[id].position[0], Demo::ParticleRing::kParkedX) << "never-written slots stay parked";
 }
 
@@ -215,4 +225,52 @@ TEST_F(ParticleUpdate, PicturesAreNumberedZeroToThirtyTwo)
     EXPECT_EQ(MessageOf([] { Demo::FakeSmoke::PicturePath(-1); }),
               "No particle picture -1: they are numbered 0 to 32");
 }
+// A scrolled picture is reborn further down the scroll each frame; what is held from earlier
+// frames must have moved exactly as far, or the text smears into copies. The copies are told apart
+// by the top and the bottom of each frame's cloud (the picture's first and last lit rows): they
+// must line up, and lie where the scroll has taken the first one, at any frame rate. The first
+// frame runs no step, as when the director starts the scroller by setting the clock to the present.
+TEST_F(ParticleUpdate, HeldScrolledParticlesStayWithTheScrollAtAnyFrameRate)
+{
+    constexpr int kRing = 8192, kPerCall = 2000, kFrames = 3, kScroller = 32;
+    constexpr float kPixels = 30, kScale = 0.3f; // scroll per frame; world units per picture pixel
+    const std::array<float, 4> turned{1, 0, 0, -1.5707964f};
+    const std::array<float, 3> place{-283, 132, 80}, scale{kScale, kScale, kScale};
+    auto extent = [](const std::vector<Particle>& ring, int frame)
+    {
+        float top = -1e9f, bottom = 1e9f;
+        for (int id = frame * kPerCall; id < (frame + 1) * kPerCall; ++id)
+            top = std::max(top, ring[std::size_t(id)].position[2]),
+            bottom = std::min(bottom, ring[std::size_t(id)].position[2]);
+        return std::array<float, 2>{top, bottom};
+    };
+    for (const double frameSeconds : {1.0 / 60, 1.0 / 30, 0.5, 1.0})
+    {
+        g_time = 200;
+        Demo::FakeSmoke smoke(kRing);
+        smoke.simClock = g_time;
+        g_frameDelta = float(kPerCall) / 30000;
+        std::array<float, 2> first{};
+        for (int frame = 0; frame < kFrames; ++frame)
+        {
+            g_time = 200 + frame * frameSeconds;
+            smoke.EmitScrolled(50.0f, kScroller, 30000, place, turned, scale, 150 - kPixels * float(frame));
+            if (frame == 0)
+                first = extent(Read(*smoke.Particles()), 0);
+            smoke.Draw(1.0f);
+        }
+        // Picture y turned by -90 degrees about x is world -z: falling offsets lift the text.
+        const float lift = kScale * kPixels * (kFrames - 1);
+        const std::vector<Particle> ring = Read(*smoke.Particles());
+        for (int frame = 0; frame < kFrames; ++frame)
+        {
+            const std::array<float, 2> cloud = extent(ring, frame);
+            EXPECT_NEAR(cloud[0], first[0] + lift, 0.6f)
+                << frameSeconds << " s frames: top of frame " << frame;
+            EXPECT_NEAR(cloud[1], first[1] + lift, 0.6f)
+                << frameSeconds << " s frames: bottom of frame " << frame;
+        }
+    }
+}
+
 } // namespace
