@@ -24,16 +24,16 @@ template <class T> void ReleaseIfSet(T* object)
 
 } // namespace
 
-Program::Program(GraphicsDevice* graphics, const Vesk::String& fileName, bool hasGeometryShader)
+Program::Program(GraphicsDevice* graphics, const Vesk::String& fileName, bool hasGeometryShader, CompileIn where)
     : device(graphics->GetDevice()), hasGeometryShader(hasGeometryShader)
 {
     Vesk::String source = g_includeProxy->ReadTextFile(fileName);
     try
     {
-        vertexCode = Compile(fileName, source, "vsMain", "vs_4_0", " Vertex shader compile error: ");
+        vertexCode = Compile(fileName, source, "vsMain", "vs_4_0", " Vertex shader compile error: ", where);
         if (hasGeometryShader)
-            geometryCode = Compile(fileName, source, "gsMain", "gs_4_0", " Geometry shader compile error: ");
-        pixelCode = Compile(fileName, source, "psMain", "ps_4_0", " Pixel shader compile error: ");
+            geometryCode = Compile(fileName, source, "gsMain", "gs_4_0", " Geometry shader compile error: ", where);
+        pixelCode = Compile(fileName, source, "psMain", "ps_4_0", " Pixel shader compile error: ", where);
 
         CheckShaderCreated(device->CreateVertexShader(vertexCode->GetBufferPointer(),
                                                       vertexCode->GetBufferSize(), &vertexShader),
@@ -71,14 +71,17 @@ void Program::ReleaseAll()
 }
 
 ID3D10Blob* Program::Compile(const Vesk::String& fileName, const Vesk::String& source, const char* entryPoint,
-                             const char* profile, const char* stageName)
+                             const char* profile, const char* stageName, CompileIn where)
 {
     IncludeHandler includes;
-    CompileResult result = CompileShader(source, &includes, entryPoint, profile);
+    CompileResult result = CompileShader(source, fileName, &includes, entryPoint, profile, where);
     ReleaseIfSet(errors);
     errors = result.errors;
     for (const Vesk::String& name : includes.opened)
         includedFiles.Add(name);
+    if (result.crashed)
+        throw Vesk::Exception("the compiler crashed on " + fileName + ", compiling " + entryPoint + ": " +
+                              CompilerText(errors));
     if (!result.code)
         throw Vesk::Exception(fileName + stageName + CompilerText(errors) + includes.FailureText());
     return result.code;
