@@ -256,7 +256,7 @@ TEST_F(PreviewReload, ATrackThatCannotBeReadOrIsGoneKeepsItsKeys)
     reload->Poll();
     ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &limit), 0);
     EXPECT_EQ(GetSyncValue("Exp", 10.0), 7.5f);
-    EXPECT_EQ(reload->Status().rfind("FAILED: cannot hand the track Exp to its reader", 0), 0u) << reload->Status();
+    EXPECT_EQ(reload->Status().rfind("FAILED: sync/Exp.txt: cannot hand the track Exp to its reader", 0), 0u) << reload->Status();
 
     fs::remove(content / "sync/Exp.txt");
     reload->Poll();
