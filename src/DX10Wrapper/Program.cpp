@@ -28,20 +28,26 @@ template <class T> void ReleaseIfSet(T* object)
 
 // Start-up compiles every program, and the compiler is CPU work: the pixel stage compiles on a second
 // thread while this one compiles the others. Failures are reported in stage order, as they would be
-// one after the other.
-Program::Program(GraphicsDevice* graphics, const Vesk::String& fileName, bool hasGeometryShader)
+// one after the other. A compile in a child process stays on this thread: forking beside a running
+// compiler thread could hand the child a lock that thread holds.
+Program::Program(GraphicsDevice* graphics, const Vesk::String& fileName, bool hasGeometryShader, CompileIn where)
     : device(graphics->GetDevice()), hasGeometryShader(hasGeometryShader), fileName(fileName)
 {
     Vesk::String source = g_includeProxy->ReadTextFile(fileName);
-    std::future<StageCompile> pixel =
-        std::async(std::launch::async, [&source] { return CompileStage(source, "psMain", "ps_4_0"); });
+    std::future<StageCompile> pixel;
+    if (where == CompileIn::ThisProcess)
+        pixel = std::async(std::launch::async,
+                           [&] { return CompileStage(source, fileName, "psMain", "ps_4_0", where); });
     try
     {
-        vertexCode = Accept(fileName, CompileStage(source, "vsMain", "vs_4_0"), " Vertex shader compile error: ");
+        vertexCode = Accept(fileName, CompileStage(source, fileName, "vsMain", "vs_4_0", where), "vsMain",
+                            " Vertex shader compile error: ");
         if (hasGeometryShader)
-            geometryCode =
-                Accept(fileName, CompileStage(source, "gsMain", "gs_4_0"), " Geometry shader compile error: ");
-        pixelCode = Accept(fileName, pixel.get(), " Pixel shader compile error: ");
+            geometryCode = Accept(fileName, CompileStage(source, fileName, "gsMain", "gs_4_0", where), "gsMain",
+                                  " Geometry shader compile error: ");
+        StageCompile pixelStage =
+            pixel.valid() ? pixel.get() : CompileStage(source, fileName, "psMain", "ps_4_0", where);
+        pixelCode = Accept(fileName, std::move(pixelStage), "psMain", " Pixel shader compile error: ");
 
         CheckShaderCreated(device->CreateVertexShader(vertexCode->GetBufferPointer(),
                                                       vertexCode->GetBufferSize(), &vertexShader),
@@ -96,12 +102,16 @@ void Program::ReleaseAll()
 }
 
 // Keeps a stage's messages and included files; throws its failure.
-ID3D10Blob* Program::Accept(const Vesk::String& fileName, StageCompile stage, const char* stageName)
+ID3D10Blob* Program::Accept(const Vesk::String& fileName, StageCompile stage, const char* entryPoint,
+                            const char* stageName)
 {
     ReleaseIfSet(errors);
     errors = stage.result.errors;
     for (const Vesk::String& name : stage.opened)
         includedFiles.Add(name);
+    if (stage.result.crashed)
+        throw Vesk::Exception("the compiler crashed on " + fileName + ", compiling " + entryPoint + ": " +
+                              CompilerText(errors));
     if (!stage.result.code)
         throw Vesk::Exception(fileName + stageName + CompilerText(errors) + stage.includeFailure);
     return stage.result.code;

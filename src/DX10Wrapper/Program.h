@@ -4,6 +4,8 @@
 // Does not hold parameters: each Drawable reflects the code blobs into its own constant sets.
 #pragma once
 
+#include "DX10Wrapper/ProgramInputs.h"
+#include "DX10Wrapper/ShaderCompilation.h"
 #include "d3d10/d3d10.h"
 
 #include <Vesk/Array.h>
@@ -34,11 +36,15 @@ public:
     Vesk::Array<Vesk::String> undeclared;
     // Counts the times the code was replaced, so what was made from the old code is made again.
     unsigned generation = 0;
+    // The meshes' vertex elements the vertex shader has been fed (kept across code replacements).
+    ProgramInputs inputs;
 
     // Reads fileName through g_includeProxy; a compile error throws fileName + " Vertex shader
     // compile error: " (or Geometry, Pixel) + the compiler's text; code the device refuses throws
-    // "Shader creation failed in " + fileName + ":" + the entry point.
-    Program(GraphicsDevice* device, const Vesk::String& fileName, bool hasGeometryShader);
+    // "Shader creation failed in " + fileName + ":" + the entry point. Compiled in a child process
+    // (for a file just edited), a crash of the compiler throws "the compiler crashed on " + fileName.
+    Program(GraphicsDevice* device, const Vesk::String& fileName, bool hasGeometryShader,
+            CompileIn where = CompileIn::ThisProcess);
     ~Program();
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
@@ -56,7 +62,8 @@ public:
 private:
     void ReleaseAll();
     // Keeps a stage's messages and included files; throws its failure.
-    ID3D10Blob* Accept(const Vesk::String& fileName, StageCompile stage, const char* stageName);
+    ID3D10Blob* Accept(const Vesk::String& fileName, StageCompile stage, const char* entryPoint,
+                       const char* stageName);
 };
 
 } // namespace DX10Wrapper

@@ -1,3 +1,4 @@
+#include "DX10Wrapper/GraphicsDevice.h"
 #include "DX10Wrapper/Mesh.h"
 #include "DX10Wrapper/Program.h"
 #include "DX10Wrapper/Proxy.h"
@@ -37,7 +38,14 @@ Vesk::String Proxy::ReloadPrograms(const Vesk::String& file, int& reloaded)
             continue;
         try
         {
-            Program fresh(device, path, program->hasGeometryShader);
+            // An edited file may crash the compiler: it is compiled in a child process first.
+            Program fresh(device, path, program->hasGeometryShader, CompileIn::ChildProcess);
+            const Vesk::String misfit = program->inputs.Misfit(device->GetDevice(), fresh.vertexCode);
+            if (misfit.Length() > 0)
+            {
+                failures = failures + path + ": " + misfit + "; the old program stays\n";
+                continue;
+            }
             program->ReplaceCode(fresh);
             ++reloaded;
         }

@@ -1,24 +1,28 @@
 #include "DX10Wrapper/ShaderCompilation.h"
 
 #include "DX10Wrapper/IncludeHandler.h"
+#include "d3d10/compiler/CompilerProcess.h"
 
 namespace DX10Wrapper
 {
 
-CompileResult CompileShader(const Vesk::String& source, ID3D10Include* include, const char* entryPoint,
-                            const char* profile)
+CompileResult CompileShader(const Vesk::String& source, const Vesk::String& fileName, ID3D10Include* include,
+                            const char* entryPoint, const char* profile, CompileIn where)
 {
     CompileResult result;
-    D3D10CompileShader(source.CStr(), static_cast<SIZE_T>(source.Length()), nullptr, nullptr, include,
-                       entryPoint, profile, 0, &result.code, &result.errors);
+    const auto compile = where == CompileIn::ChildProcess ? D3D10CompileShaderInChild : D3D10CompileShader;
+    const HRESULT status = compile(source.CStr(), static_cast<SIZE_T>(source.Length()), fileName.CStr(), nullptr,
+                                   include, entryPoint, profile, 0, &result.code, &result.errors);
+    result.crashed = status == D3D10GL_E_COMPILER_CRASHED;
     return result;
 }
 
-StageCompile CompileStage(const Vesk::String& source, const char* entryPoint, const char* profile)
+StageCompile CompileStage(const Vesk::String& source, const Vesk::String& fileName, const char* entryPoint,
+                          const char* profile, CompileIn where)
 {
     IncludeHandler includes;
     StageCompile stage;
-    stage.result = CompileShader(source, &includes, entryPoint, profile);
+    stage.result = CompileShader(source, fileName, &includes, entryPoint, profile, where);
     stage.opened = includes.opened;
     stage.includeFailure = includes.FailureText();
     return stage;
@@ -48,7 +52,7 @@ namespace DX10Wrapper
 ID3D10Blob* CompileStandaloneShader(const Vesk::String& fileName, const char* entryPoint, const char* profile)
 {
     CompileResult result =
-        CompileShader(g_includeProxy->ReadTextFile(fileName), nullptr, entryPoint, profile);
+        CompileShader(g_includeProxy->ReadTextFile(fileName), fileName, nullptr, entryPoint, profile);
     Vesk::String text = CompilerText(result.errors);
     if (result.errors)
         result.errors->Release();

@@ -10,14 +10,25 @@
 namespace DX10Wrapper
 {
 
+// Where a compile runs. Shaders from the archive compile in this process; a shader a maker has just
+// edited compiles in a child process first, because some malformed HLSL crashes the compiler
+// library itself, and that must end the child, not the demo.
+enum class CompileIn
+{
+    ThisProcess,
+    ChildProcess,
+};
+
 struct CompileResult
 {
     ID3D10Blob* code = nullptr;   // null when the compile failed
     ID3D10Blob* errors = nullptr; // the compiler's messages, or null
+    bool crashed = false;         // the compiler ended its process; errors say how
 };
 
-CompileResult CompileShader(const Vesk::String& source, ID3D10Include* include, const char* entryPoint,
-                            const char* profile);
+// fileName names the source in the compiler's messages ("Data/x.hlsl:12: error: ...").
+CompileResult CompileShader(const Vesk::String& source, const Vesk::String& fileName, ID3D10Include* include,
+                            const char* entryPoint, const char* profile, CompileIn where = CompileIn::ThisProcess);
 
 // One stage's compile through an IncludeHandler of its own, with what its includes left: it holds
 // nothing shared, so stages of one program can compile on different threads.
@@ -27,7 +38,8 @@ struct StageCompile
     Vesk::Array<Vesk::String> opened; // every file the compiler asked for
     Vesk::String includeFailure;      // "" or why the first failing include was not read
 };
-StageCompile CompileStage(const Vesk::String& source, const char* entryPoint, const char* profile);
+StageCompile CompileStage(const Vesk::String& source, const Vesk::String& fileName, const char* entryPoint,
+                          const char* profile, CompileIn where);
 
 // The messages of a compile as text ("" without any).
 Vesk::String CompilerText(ID3D10Blob* errors);

@@ -42,7 +42,10 @@ void VertexLayout::Apply(Program* program)
 {
     if (program->generation != 0)
         ForgetReplacedCode(program);
+    const bool hadLayout = inputLayouts.ContainsKey(program);
     Apply(program, program->device, program->vertexCode);
+    if (!hadLayout)
+        program->inputs.Remember(*this);
 }
 
 // A layout is matched to a vertex shader's inputs: one made for code that has since been replaced

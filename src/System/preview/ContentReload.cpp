@@ -15,6 +15,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cerrno>
 #include <cstring>
 #include <exception>
 #include <filesystem>
@@ -24,6 +25,8 @@ namespace Preview
 namespace
 {
 const char* const kArchive = "deepwell.ffs";
+const char* const kModelsNeedingARestart =
+    "the jellyfish's threads and bells and where a model's parts sit need a restart";
 
 bool StartsWith(const std::string& text, const std::string& prefix)
 {
@@ -44,11 +47,12 @@ sync::Track ReadTrack(const std::string& name, const std::vector<std::uint8_t>& 
     if (memory < 0)
         throw std::runtime_error("cannot make a file in memory for the track " + name);
     const bool written = write(memory, bytes.data(), bytes.size()) == ssize_t(bytes.size());
-    if (written)
-        sync::LoadTrack("/proc/self/fd/" + std::to_string(memory), track);
+    // An unread track would replace the keys in use with none.
+    const bool read = written && sync::LoadTrack("/proc/self/fd/" + std::to_string(memory), track);
+    const int reason = errno;
     close(memory);
-    if (!written)
-        throw std::runtime_error("cannot hand the track " + name + " to its reader");
+    if (!read)
+        throw std::runtime_error("cannot hand the track " + name + " to its reader: " + std::strerror(reason));
     return track;
 }
 } // namespace
@@ -61,37 +65,87 @@ ContentReload::ContentReload(const std::string& contentDir, ContentFileSystem& f
 
 void ContentReload::Poll()
 {
-    for (const std::string& file : watch.TakeWrittenFiles())
+    const os::FolderChanges changes = watch.TakeChanges();
+    for (const std::string& file : changes.written)
     {
         const auto start = std::chrono::steady_clock::now();
-        Reload(file);
+        Guarded(file, [&] { Reload(file); });
         Publish(start);
+    }
+    for (const std::string& file : changes.deleted)
+        if (Feeds(file) != Kind::Nothing)
+        {
+            Report(file + " was deleted: what it made stays as it was", true);
+            reporting = false;
+        }
+    for (const std::string& problem : changes.problems)
+    {
+        Report("watching " + contentDir + ": " + problem + "; R reads everything again", true);
+        reporting = false;
     }
 }
 
+// Each part on its own: one that fails does not keep the others from being read.
 void ContentReload::ReloadAll()
 {
     const auto start = std::chrono::steady_clock::now();
-    ReloadShader("");
-    for (const auto& entry : std::filesystem::directory_iterator(contentDir + "/sync"))
-        if (entry.path().extension() == ".txt")
-            ReloadTrack(entry.path().stem().string());
-    ReloadCamera();
-    ReloadPictures();
-    ReloadModels();
+    Guarded("the shaders", [this] { ReloadShader(""); });
+    Guarded("the tracks", [this] { ReloadTracks(); });
+    Guarded("the camera path", [this] { ReloadCamera(); });
+    Guarded("the pictures of text", [this] { ReloadPictures(); });
+    Guarded("the models", [this] { ReloadModels(); });
     Publish(start);
+}
+
+ContentReload::Kind ContentReload::Feeds(const std::string& file)
+{
+    if (StartsWith(file, "Data/") && EndsWith(file, ".hlsl"))
+        return Kind::Shader;
+    if (StartsWith(file, "sync/") && EndsWith(file, ".txt") && file.find('/', 5) == std::string::npos)
+        return Kind::Track;
+    if (file == "camera/path.txt")
+        return Kind::Camera;
+    if (StartsWith(file, "text/") && EndsWith(file, ".txt"))
+        return Kind::Pictures;
+    return Kind::Nothing;
 }
 
 void ContentReload::Reload(const std::string& file)
 {
-    if (StartsWith(file, "Data/") && EndsWith(file, ".hlsl"))
+    switch (Feeds(file))
+    {
+    case Kind::Shader:
         ReloadShader(file);
-    else if (StartsWith(file, "sync/") && EndsWith(file, ".txt") && file.find('/', 5) == std::string::npos)
+        break;
+    case Kind::Track:
         ReloadTrack(file.substr(5, file.size() - 9));
-    else if (file == "camera/path.txt")
+        break;
+    case Kind::Camera:
         ReloadCamera();
-    else if (StartsWith(file, "text/") && EndsWith(file, ".txt"))
+        break;
+    case Kind::Pictures:
         ReloadPictures();
+        break;
+    case Kind::Nothing:
+        break;
+    }
+}
+
+// Nothing a reload throws may end the preview: it is said, and the last good content stays.
+template <class Action> void ContentReload::Guarded(const std::string& what, Action action)
+{
+    try
+    {
+        action();
+    }
+    catch (const Vesk::Exception& e)
+    {
+        Report(e.message.CStr(), true);
+    }
+    catch (const std::exception& e)
+    {
+        Report(what + ": " + e.what(), true);
+    }
 }
 
 void ContentReload::ReloadShader(const std::string& file)
@@ -106,76 +160,60 @@ void ContentReload::ReloadShader(const std::string& file)
                false);
 }
 
+void ContentReload::ReloadTracks()
+{
+    const std::string folder = contentDir + "/sync";
+    std::error_code error;
+    std::filesystem::directory_iterator entries(folder, error);
+    if (error)
+        throw std::runtime_error("cannot read the folder " + folder + ": " + error.message());
+    for (const auto& entry : entries)
+        if (entry.path().extension() == ".txt")
+            Guarded(entry.path().string(), [&] { ReloadTrack(entry.path().stem().string()); });
+}
+
 void ContentReload::ReloadTrack(const std::string& name)
 {
-    try
-    {
-        sync::Track fresh = ReadTrack(name, media::CompileTrack(contentDir + "/sync/" + name + ".txt"));
-        sync::GetSyncDevice()->GetTrack(name)->keys = fresh.keys;
-        Report("track " + name + " reloaded", false);
-    }
-    catch (const std::exception& e)
-    {
-        Report(e.what(), true);
-    }
+    sync::Track fresh = ReadTrack(name, media::CompileTrack(contentDir + "/sync/" + name + ".txt"));
+    sync::GetSyncDevice()->GetTrack(name)->keys = fresh.keys;
+    Report("track " + name + " reloaded", false);
 }
 
 void ContentReload::ReloadCamera()
 {
-    try
-    {
-        const std::vector<std::uint8_t> bytes = media::CompileCamera(contentDir + "/camera/path.txt");
-        auto* buffer = new Vesk::Buffer(int(bytes.size()));
-        std::memcpy(buffer->data, bytes.data(), bytes.size());
-        Vesk::BufferStream stream(buffer);
-        camera = Demo::CameraTracker(stream);
-        Report("camera path reloaded", false);
-    }
-    catch (const std::exception& e)
-    {
-        Report(e.what(), true);
-    }
+    const std::vector<std::uint8_t> bytes = media::CompileCamera(contentDir + "/camera/path.txt");
+    auto* buffer = new Vesk::Buffer(int(bytes.size()));
+    std::memcpy(buffer->data, bytes.data(), bytes.size());
+    Vesk::BufferStream stream(buffer);
+    camera = Demo::CameraTracker(stream);
+    Report("camera path reloaded", false);
 }
 
 void ContentReload::ReloadPictures()
 {
-    try
+    int reloaded = 0;
+    for (auto& [path, bytes] : media::MakeTextPictures(contentDir))
     {
-        int reloaded = 0;
-        for (auto& [path, bytes] : media::MakeTextPictures(contentDir))
-        {
-            files.Replace(path, std::move(bytes));
-            reloaded += g_proxy->ReloadBitmap(path.c_str());
-        }
-        Report("pictures of text made again (" + std::to_string(reloaded) + " in use)", false);
+        files.Replace(path, std::move(bytes));
+        reloaded += g_proxy->ReloadBitmap(path.c_str());
     }
-    catch (const std::exception& e)
-    {
-        Report(e.what(), true);
-    }
-    catch (const Vesk::Exception& e)
-    {
-        Report(e.message.CStr(), true);
-    }
+    Report("pictures of text made again (" + std::to_string(reloaded) + " in use)", false);
 }
 
+// The scenes' meshes are changed in place; what effects computed from a model when they were made
+// is not: the jellyfish's thread mesh and bell bounds, and where each part of a model sits (the node
+// placements effects copy into their drawable scenes).
 void ContentReload::ReloadModels()
 {
-    try
-    {
-        Vesk::Managed<Vesk::FileSystem> archive(Vesk::ZipFileSystem::Create(kArchive));
-        files.ReplaceArchive(archive.Get());
-        int reloaded = 0;
-        const Vesk::String failures = g_proxy->ReloadScenes(reloaded);
-        if (failures.Length() > 0)
-            Report(failures.CStr(), true);
-        else
-            Report(std::to_string(reloaded) + " model(s) read again from " + kArchive, false);
-    }
-    catch (const Vesk::Exception& e)
-    {
-        Report(e.message.CStr(), true);
-    }
+    Vesk::Managed<Vesk::FileSystem> archive(Vesk::ZipFileSystem::Create(kArchive));
+    files.ReplaceArchive(archive.Get());
+    int reloaded = 0;
+    const Vesk::String failures = g_proxy->ReloadScenes(reloaded);
+    if (failures.Length() > 0)
+        Report(failures.CStr(), true);
+    else
+        Report(std::to_string(reloaded) + " model(s) read again from " + kArchive + "; " + kModelsNeedingARestart,
+               false);
 }
 
 void ContentReload::Report(const std::string& what, bool failed)

@@ -2,7 +2,8 @@
 // again and swapped in before the next frame: a shader (and every program that #includes it)
 // through the resource cache, a track through the sync device, the camera path through the
 // camera tracker, the pictures of text through the resource cache. Whatever fails to build keeps
-// the old version; the reason is printed on standard error and kept for the title line.
+// the old version; the reason is printed on standard error and kept for the title line, and the
+// preview goes on. A source that is deleted keeps what it made, and says so.
 #pragma once
 
 #include "effects/camera/CameraTracker.h"
@@ -31,7 +32,18 @@ public:
     const std::string& Status() const { return status; }
 
 private:
+    enum class Kind
+    {
+        Nothing,
+        Shader,
+        Track,
+        Camera,
+        Pictures,
+    };
+    static Kind Feeds(const std::string& file);
+    template <class Action> void Guarded(const std::string& what, Action action);
     void Reload(const std::string& file);
+    void ReloadTracks();
     void ReloadShader(const std::string& file); // "": every program
     void ReloadTrack(const std::string& name);
     void ReloadCamera();

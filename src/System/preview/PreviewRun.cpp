@@ -6,6 +6,7 @@
 #include "System/Globals.h"
 #include "System/preview/ContentFileSystem.h"
 #include "System/preview/ContentReload.h"
+#include "System/preview/GuardedFrame.h"
 #include "System/preview/PreviewControls.h"
 #include "System/preview/SoundtrackRender.h"
 #include "director/Timeline.h"
@@ -72,6 +73,7 @@ private:
     ContentReload reload;
     SoundtrackRender soundtrack;
     std::string soundtrackStatus;
+    GuardedFrame frame;
     Controls controls;
     double fromRow;
 };
@@ -96,7 +98,7 @@ int Session::Run()
         g_frameDelta = timer.IsPlaying() ? float(frameStart - previous) : 0.0f;
         g_syncDevice->Update(float(g_row));
         g_device->Clear(0, 0, 0, 0, 1.0f);
-        director.Draw();
+        frame.Run([this] { director.Draw(); });
         g_device->Present(g_settings.vsync);
         audio::Update(0);
         ShowTitle(frameStart - previous);
@@ -200,6 +202,8 @@ void Session::ShowTitle(double frameTime)
         title += " | rendering the soundtrack";
     if (!soundtrackStatus.empty())
         title += " | " + soundtrackStatus;
+    if (!frame.Failure().empty())
+        title += " | " + FirstLine(frame.Failure());
     if (!reload.Status().empty())
         title += " | " + FirstLine(reload.Status());
     os::SetWindowTitle(g_window->handle, title);

@@ -14,11 +14,22 @@ namespace os
 {
 namespace
 {
-constexpr std::uint32_t kFolderEvents = IN_CLOSE_WRITE | IN_MOVED_TO | IN_CREATE;
+constexpr std::uint32_t kFolderEvents = IN_CLOSE_WRITE | IN_MOVED_TO | IN_CREATE | IN_DELETE | IN_MOVED_FROM;
 
 std::string Join(const std::string& folder, const char* name)
 {
     return folder.empty() ? std::string(name) : folder + "/" + name;
+}
+
+void AddOnce(std::vector<std::string>& paths, const std::string& path)
+{
+    if (std::find(paths.begin(), paths.end(), path) == paths.end())
+        paths.push_back(path);
+}
+
+void Remove(std::vector<std::string>& paths, const std::string& path)
+{
+    paths.erase(std::remove(paths.begin(), paths.end(), path), paths.end());
 }
 } // namespace
 
@@ -45,11 +56,13 @@ void FolderWatch::Watch(const std::string& relative)
     const int watch = inotify_add_watch(descriptor, path.c_str(), kFolderEvents);
     if (watch >= 0)
         folders[watch] = relative;
+    else if (errno != ENOENT) // a folder already gone again has nothing to watch
+        problems.push_back("cannot watch " + path + " (" + std::strerror(errno) + "): changes there are not seen");
 }
 
-std::vector<std::string> FolderWatch::TakeWrittenFiles()
+FolderChanges FolderWatch::TakeChanges()
 {
-    std::vector<std::string> written;
+    FolderChanges changes;
     alignas(inotify_event) char events[16384];
     for (;;)
     {
@@ -60,24 +73,47 @@ std::vector<std::string> FolderWatch::TakeWrittenFiles()
         {
             const auto* event = reinterpret_cast<const inotify_event*>(events + at);
             at += ssize_t(sizeof(inotify_event) + event->len);
-            const auto folder = folders.find(event->wd);
-            if (folder == folders.end() || event->len == 0)
-                continue;
-            const std::string path = Join(folder->second, event->name);
-            if (event->mask & IN_ISDIR)
-            {
-                if (event->mask & (IN_CREATE | IN_MOVED_TO))
-                    Watch(path);
-                continue;
-            }
-            // A new file is reported again when it is closed after writing.
-            if (event->mask & IN_CREATE)
-                continue;
-            if (std::find(written.begin(), written.end(), path) == written.end())
-                written.push_back(path);
+            Take(*event, changes);
         }
     }
-    return written;
+    // Editors that save by moving the old file away write the new one a moment later.
+    changes.deleted.erase(std::remove_if(changes.deleted.begin(), changes.deleted.end(),
+                                         [this](const std::string& path)
+                                         { return std::filesystem::exists(root + "/" + path); }),
+                          changes.deleted.end());
+    changes.problems = std::move(problems);
+    problems.clear();
+    return changes;
+}
+
+void FolderWatch::Take(const inotify_event& event, FolderChanges& changes)
+{
+    if (event.mask & IN_Q_OVERFLOW)
+    {
+        AddOnce(problems, "too many changes at once: some were missed");
+        return;
+    }
+    const auto folder = folders.find(event.wd);
+    if (folder == folders.end() || event.len == 0)
+        return;
+    const std::string path = Join(folder->second, event.name);
+    if (event.mask & IN_ISDIR)
+    {
+        if (event.mask & (IN_CREATE | IN_MOVED_TO))
+            Watch(path);
+        return;
+    }
+    // A new file is reported again when it is closed after writing.
+    if (event.mask & IN_CREATE)
+        return;
+    if (event.mask & (IN_DELETE | IN_MOVED_FROM))
+    {
+        Remove(changes.written, path);
+        AddOnce(changes.deleted, path);
+        return;
+    }
+    Remove(changes.deleted, path);
+    AddOnce(changes.written, path);
 }
 
 } // namespace os

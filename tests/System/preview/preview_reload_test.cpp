@@ -7,6 +7,7 @@
 #include "System/Globals.h"
 #include "System/preview/ContentFileSystem.h"
 #include "System/preview/ContentReload.h"
+#include "System/preview/GuardedFrame.h"
 
 #include "DX10Wrapper/Drawable.h"
 #include "DX10Wrapper/GraphicsDevice.h"
@@ -20,6 +21,8 @@
 #include <sync/SyncValue.h>
 
 #include <gtest/gtest.h>
+
+#include <sys/resource.h>
 
 #include <array>
 #include <cstdlib>
@@ -51,6 +54,14 @@ const char* const kProbeWithTint = R"(#include "Data/fullscreen.hlsl"
 #include "Data/probe_colour.hlsl"
 cbuffer Probe { float4 Tint; float Gain; };
 float4 psMain(ScreenOut i) : SV_Target { return float4(Gain * Colour() + Tint.rgb, 1.0); }
+)";
+
+// Fed by a mesh of Position and Normal, where the probe's screen rectangle has Position and TexCoord.
+const char* const kProbeOfAnotherMesh = R"(struct ProbeIn { float2 position : Position; float2 uv : Normal; };
+struct ProbeOut { float4 position : SV_Position; float2 uv : TexCoord; };
+ProbeOut vsMain(ProbeIn i) { ProbeOut o; o.position = float4(i.position, 0, 1); o.uv = i.uv; return o; }
+cbuffer Probe { float Gain; };
+float4 psMain(ProbeOut i) : SV_Target { return float4(0, 0, Gain, 1); }
 )";
 
 std::string Colour(const char* rgb)
@@ -142,6 +153,73 @@ TEST_F(PreviewReload, ASavedShaderIsDrawnAtTheNextFrameAndABrokenOneKeepsTheOld)
     EXPECT_EQ(DrawProbe(probe), (Rgb{0, 0, 255}));
 }
 
+// Edits that compile but cannot be drawn, that crash the compiler library or have a mistake on a
+// line: each keeps the old program drawing and says why, on standard error and in the status.
+TEST_F(PreviewReload, AnEditThatCannotBeUsedKeepsTheOldProgram)
+{
+    const float screen[4] = {-1, -1, 1, 1};
+    Drawable probe(screen, "Data/probe.hlsl", false);
+    probe.SetFloat("Gain", 1.0f);
+    EXPECT_EQ(DrawProbe(probe), (Rgb{255, 0, 0}));
+
+    std::string withoutSemicolon = kProbe;
+    withoutSemicolon.replace(withoutSemicolon.find("1.0); }"), 7, "1.0) }");
+    const struct
+    {
+        const char* what;
+        std::string source;
+        const char* said;
+    } cases[] = {
+        {"a vertex input the mesh does not have", kProbeOfAnotherMesh,
+         "Data/probe.hlsl: the vertex shader's inputs no longer fit a mesh it draws; the old program stays"},
+        {"an unnamed entry parameter", R"(#include "Data/fullscreen.hlsl"
+float4 psMain(ScreenOut i, float2 : TEXCOORD1) : SV_Target { return float4(0, 0, 1, 1); }
+)",
+         "the compiler crashed on Data/probe.hlsl"},
+        {"a missing semicolon on line 4", withoutSemicolon, "Data/probe.hlsl:4:"},
+    };
+    for (const auto& c : cases)
+    {
+        Write(content / "Data/probe.hlsl", c.source);
+        testing::internal::CaptureStderr();
+        reload->Poll();
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_NE(said.find(c.said), std::string::npos) << c.what << ": " << said;
+        EXPECT_EQ(reload->Status().rfind("FAILED: ", 0), 0u) << c.what << ": " << reload->Status();
+        EXPECT_NE(reload->Status().find(c.said), std::string::npos) << c.what << ": " << reload->Status();
+        EXPECT_EQ(DrawProbe(probe), (Rgb{255, 0, 0})) << c.what << ": the old program is kept";
+    }
+
+    Write(content / "Data/probe_colour.hlsl", Colour("0, 1, 0"));
+    Write(content / "Data/probe.hlsl", kProbe);
+    reload->Poll();
+    EXPECT_EQ(DrawProbe(probe), (Rgb{0, 255, 0})) << "mended, the edit is drawn";
+}
+
+// Code can only be checked against the meshes its program has drawn: a mesh first drawn after the
+// edit that does not fit fails that frame, which the preview says, and the next frame draws.
+TEST_F(PreviewReload, AFrameThatCannotDrawIsSaidAndTheNextDraws)
+{
+    const float screen[4] = {-1, -1, 1, 1};
+    Drawable probe(screen, "Data/probe.hlsl", false);
+    probe.SetFloat("Gain", 1.0f);
+    DX10Wrapper::Mesh positionsOnly(g_device);
+    positionsOnly.AddVertexElement("Position", 0, DXGI_FORMAT_R32G32_FLOAT, 0, 0);
+    const float corners[3][2] = {{-1, -1}, {-1, 3}, {3, -1}};
+    positionsOnly.SetVertexBuffer(0, corners, 8, 3);
+
+    Preview::GuardedFrame frame;
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(frame.Run([&] { probe.Draw(&positionsOnly); }));
+    EXPECT_FALSE(frame.Run([&] { probe.Draw(&positionsOnly); }));
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(said, "preview: FAILED drawing: Input layout creation failed\n") << "said once";
+    EXPECT_EQ(frame.Failure(), "FAILED drawing: Input layout creation failed");
+
+    EXPECT_TRUE(frame.Run([&] { EXPECT_EQ(DrawProbe(probe), (Rgb{255, 0, 0})); }));
+    EXPECT_EQ(frame.Failure(), "");
+}
+
 TEST_F(PreviewReload, TracksAndTheCameraPathFollowTheirSources)
 {
     Write(content / "sync/Exp.txt", "0 7.5 step\n");
@@ -156,6 +234,42 @@ TEST_F(PreviewReload, TracksAndTheCameraPathFollowTheirSources)
     reload->Poll();
     EXPECT_EQ(GetSyncValue("Exp", 10.0), 7.5f);
     EXPECT_NE(reload->Status().find("Exp.txt:1"), std::string::npos) << reload->Status();
+}
+
+// The reader of a track is handed its compiled bytes as a file: when it cannot open it, or the
+// source is deleted, the keys in use stay and the status says why.
+TEST_F(PreviewReload, ATrackThatCannotBeReadOrIsGoneKeepsItsKeys)
+{
+    Write(content / "sync/Exp.txt", "0 7.5 step\n");
+    reload->Poll();
+    ASSERT_EQ(GetSyncValue("Exp", 10.0), 7.5f);
+
+    // The descriptor for the bytes is the last this process may open: the reader's own open fails.
+    Write(content / "sync/Exp.txt", "0 2.5 step\n");
+    rlimit limit{};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &limit), 0);
+    const int lowestFree = dup(0);
+    close(lowestFree);
+    rlimit tight = limit;
+    tight.rlim_cur = rlim_t(lowestFree + 1);
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &tight), 0);
+    reload->Poll();
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &limit), 0);
+    EXPECT_EQ(GetSyncValue("Exp", 10.0), 7.5f);
+    EXPECT_EQ(reload->Status().rfind("FAILED: sync/Exp.txt: cannot hand the track Exp to its reader", 0), 0u) << reload->Status();
+
+    fs::remove(content / "sync/Exp.txt");
+    reload->Poll();
+    EXPECT_EQ(GetSyncValue("Exp", 10.0), 7.5f);
+    EXPECT_EQ(reload->Status().rfind("FAILED: sync/Exp.txt was deleted", 0), 0u) << reload->Status();
+}
+
+// R reads every part on its own: a content folder without tracks fails that part, not the preview.
+TEST_F(PreviewReload, ReloadingEverythingWithoutATrackFolderGoesOn)
+{
+    fs::remove_all(content / "sync");
+    EXPECT_NO_THROW(reload->ReloadAll());
+    EXPECT_EQ(reload->Status().rfind("FAILED: the tracks: cannot read the folder", 0), 0u) << reload->Status();
 }
 
 // Models are code: the build makes the archive again, and a reload takes its scenes into the meshes
@@ -175,6 +289,9 @@ TEST_F(PreviewReload, ModelsAreReadAgainIntoTheMeshesInUse)
 
     reload->ReloadAll();
     EXPECT_NE(reload->Status().find("model(s) read again"), std::string::npos) << reload->Status();
+    EXPECT_NE(reload->Status().find("jellyfish's threads and bells and where a model's parts sit need a restart"),
+              std::string::npos)
+        << "what is not read again is said: " << reload->Status();
     EXPECT_EQ(g_proxy->GetScene("Data/minifish.psg")->nodes[0].mesh, fish);
     EXPECT_NE(fish->GetVertexBuffer(0), before) << "the geometry was built again";
     EXPECT_EQ(fish->vertexCount, vertices);

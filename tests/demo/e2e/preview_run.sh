@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The preview as a demo maker uses it, on the X server in DISPLAY: the window opens playing, Space
 # holds it, the jump keys and a typed row move it (the title line says to which row), a shader saved
-# in the content folder is compiled at once (a broken one is reported in the title), R makes the
-# media again, and Escape ends it with status 0.
+# in the content folder is compiled at once (a broken one, or one that crashes the compiler, is
+# reported in the title), R makes the media again, and Escape ends it with status 0.
 #
 # Usage: preview_run.sh PROGRAM RUN_DIR CONTENT_DIR
 # Run it under a virtual X server, e.g. xvfb-run -a -s "-screen 0 1280x720x24" preview_run.sh ...
@@ -74,6 +74,11 @@ expect_title "Data/blit.hlsl: "
 echo "this is not HLSL" >>"$content_dir/Data/blit.hlsl"
 expect_title "FAILED: Data/blit.hlsl Vertex shader compile error"
 kill -0 "$pid" 2>/dev/null || fail "a broken shader stopped the preview"
+# One that crashes the compiler library is compiled apart: the preview says so and goes on.
+printf '%s\n' '#include "Data/fullscreen.hlsl"' \
+  'float4 psMain(ScreenOut i, float2 : TEXCOORD1) : SV_Target { return i.position; }' >"$content_dir/Data/blit.hlsl"
+expect_title "FAILED: the compiler crashed on Data/blit.hlsl"
+grep -q "preview: FAILED: the compiler crashed on Data/blit.hlsl" "$work/stderr" || fail "the crash was not on stderr"
 
 # R makes everything again; the soundtrack renders beside the frames and then takes over.
 press r
