@@ -84,8 +84,7 @@ void JellyFish::LoadThreads()
     Vesk::Array<Vertex> vertices;
     Vesk::Array<unsigned short> indices;
     {
-        Vesk::Managed<Vesk::Stream> stream(g_proxy->OpenFile("Data/jelly/threads.psg"));
-        Vesk::Managed<Vesk::PsgScene> scene(Vesk::ReadPsg(stream.Get()));
+        Vesk::Managed<Vesk::PsgScene> scene(g_proxy->ReadScene("Data/jelly/threads.psg"));
         ReadThreadMesh(*scene, vertices, indices);
     }
     motion.AttachThreads(vertices, indices, points);
@@ -93,8 +92,7 @@ void JellyFish::LoadThreads()
 
 void JellyFish::LoadBellBounds()
 {
-    Vesk::Managed<Vesk::Stream> stream(g_proxy->OpenFile("Data/jelly/jelly.psg"));
-    Vesk::Managed<Vesk::PsgScene> scene(Vesk::ReadPsg(stream.Get()));
+    Vesk::Managed<Vesk::PsgScene> scene(g_proxy->ReadScene("Data/jelly/jelly.psg"));
     Vesk::Array<Vertex> vertices;
     ReadMeshPositions(*scene, vertices);
     bellBounds = SphereAround(vertices.data, vertices.Count(), sizeof(Vertex));

@@ -120,6 +120,9 @@ void ContentReload::ReloadTrack(const std::string& name)
     }
 }
 
+// The media builder refuses what the camera tracker would: a path it compiles is never dropped.
+static_assert(media::kMaxCameraRows == std::uint32_t(Demo::CameraTracker::kMaxRows));
+
 void ContentReload::ReloadCamera()
 {
     try
