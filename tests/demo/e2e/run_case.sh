@@ -253,7 +253,7 @@ video_kept_when_disk_full)
     # A file size limit of 64 KiB fails ffmpeg's writes as a full disk would: the soundtrack
     # alone needs more (5.6 s at 192 kbit/s), the messages on standard error less.
     echo "a good video" >"$work/good.mp4"
-    arguments=(--capture "$work/good.mp4" --size 160x90 --fps 10 --to 120)
+    arguments=(--capture "$work/good.mp4" --size 160x90 --fps 4 --to 120)
     launch() { (trap '' XFSZ && ulimit -f 64 && launch_normally); }
     want_status=1
     want_text="Error: ffmpeg "
