@@ -2,6 +2,7 @@
 
 #include "DX10Wrapper/Mesh.h"
 #include "DX10Wrapper/MipChain.h"
+#include "DX10Wrapper/ModelPositions.h"
 #include "DX10Wrapper/Program.h"
 #include "DX10Wrapper/Scene.h"
 #include "DX10Wrapper/Texture2D.h"
@@ -137,13 +138,19 @@ Texture2D* Proxy::TextureWithoutMipMaps(Vesk::ImageReader& reader)
     }
 }
 
+Vesk::PsgScene* Proxy::ReadScene(const Vesk::String& path)
+{
+    Vesk::Managed<Vesk::PsgScene> psg(Vesk::ReadPsgFile(*fileSystem, path));
+    CheckModelPositions(*psg, path);
+    return psg.Detach();
+}
+
 Scene* Proxy::GetScene(const Vesk::String& path)
 {
     return Cached(scenes, path,
                   [&]
                   {
-                      Vesk::Managed<Vesk::Stream> stream(OpenFile(path));
-                      Vesk::Managed<Vesk::PsgScene> psg(Vesk::ReadPsg(*stream));
+                      Vesk::Managed<Vesk::PsgScene> psg(ReadScene(path));
                       Scene* scene = Scene::Build(device, *psg);
                       for (Scene::Node& node : scene->nodes)
                           node.mesh->layout->source = path;

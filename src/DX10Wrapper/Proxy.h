@@ -17,6 +17,7 @@
 namespace Vesk
 {
 class ImageReader;
+class PsgScene;
 }
 
 namespace DX10Wrapper
@@ -54,6 +55,10 @@ public:
     // in ".jpg" or ".png" (lower case).
     Texture2D* GetTexture2D(const Vesk::String& path, bool mipMaps, bool premultiplyAlpha);
     Scene* GetScene(const Vesk::String& path);
+    // A model file read and checked, not cached: its header is looked at before the whole entry is
+    // read in (a damaged entry may be huge), and its positions must be usable (ModelPositions).
+    // The caller owns the scene's one reference.
+    Vesk::PsgScene* ReadScene(const Vesk::String& path);
 
     // For changing the media while the demo runs: cached objects loaded again from the file system
     // and changed in place, so whoever holds them draws the new ones from the next frame on.

@@ -104,8 +104,7 @@ Vesk::String Proxy::ReloadScenes(int& reloaded)
         Scene* scene = scenes.GetValue(i);
         try
         {
-            Vesk::Managed<Vesk::Stream> stream(OpenFile(path));
-            Vesk::Managed<Vesk::PsgScene> psg(Vesk::ReadPsg(*stream));
+            Vesk::Managed<Vesk::PsgScene> psg(ReadScene(path));
             Vesk::Managed<Scene> fresh(Scene::Build(device, *psg));
             if (!TakeScene(*scene, *fresh))
             {

@@ -7,6 +7,9 @@
 
 BenchmarkReport::BenchmarkReport(std::string path) : path(std::move(path))
 {
+    // Found out now, not after the whole run has been measured.
+    if (!this->path.empty())
+        CheckReplaceable(this->path);
     std::fflush(stdout);
     standardOutput = dup(STDOUT_FILENO);
     if (standardOutput >= 0)

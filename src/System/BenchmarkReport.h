@@ -11,7 +11,7 @@
 class BenchmarkReport
 {
 public:
-    // An empty path: standard output.
+    // An empty path: standard output. Throws Vesk::Exception when the file could not be written.
     explicit BenchmarkReport(std::string path);
     ~BenchmarkReport();
     BenchmarkReport(const BenchmarkReport&) = delete;

@@ -182,10 +182,15 @@ int Run::Play()
     // Offline, the first frame is the first of a whole run's frames at or after --from.
     const double startSeconds =
         IsOffline(options) ? double(FirstFrame(options)) / options.fps : options.fromRow / kRowsPerSecond;
+    if (InterruptingSignal() != 0)
+        return Finish();
+    auto director = std::make_unique<Director>();
+    // Nothing is written before the media have loaded: a run that cannot start leaves the output
+    // as it was.
+    if (InterruptingSignal() != 0)
+        return Finish();
     if (IsOffline(options))
         StartRecording(startSeconds);
-
-    auto director = std::make_unique<Director>();
     if (options.profile)
     {
         profile = std::make_unique<StepProfile>([] { FinishGLWork(g_device->GetDevice()); });
@@ -222,7 +227,6 @@ void Run::StartRecording(double startSeconds)
         grabber = std::make_unique<FrameGrabber>(*g_device, g_settings.width, g_settings.height);
     totalFrames = std::max(0, lastFrame - firstFrame + 1);
     progress = std::make_unique<Progress>(totalFrames, GetSeconds());
-    CatchInterruptions();
 }
 
 // Seeks the music, and places the camera where the frame before this one would have left it, so that
@@ -335,7 +339,9 @@ int Run::Finish()
     if (progress)
         progress->Finish(frames, GetSeconds());
     const int signal = InterruptingSignal();
-    if (signal != 0)
+    if (signal != 0 && frames == 0)
+        std::fprintf(stderr, "Interrupted by %s before the first frame\n", SignalName(signal));
+    else if (signal != 0)
         std::fprintf(stderr, "Interrupted by %s at frame %d (row %.2f)\n", SignalName(signal),
                      firstFrame + frames, g_row);
     if (sink)
@@ -355,6 +361,8 @@ int Run::Finish()
 int RunDemo(const Options& options)
 {
     GetSeconds(); // the clock starts here, so the first frame's time counts from start-up
+    if (IsOffline(options))
+        CatchInterruptions(); // before anything loads: a signal during start-up ends the run too
     if (IsOffline(options) && !os::HasDisplay())
         os::UseOffscreenVideo();
     if (!ChooseSettings(options))

@@ -9,9 +9,13 @@
 #include "DX10Wrapper/PsgFormats.h"
 #include "DX10Wrapper/Scene.h"
 
+#include <Vesk/PsgScene.h>
+
 #include <gtest/gtest.h>
 
 #include <string>
+#include <cmath>
+#include <limits>
 
 namespace
 {
@@ -126,6 +130,56 @@ TEST(Scene, MeshesTheEngineCannotDrawFailTheWholeRequest)
             EXPECT_EQ(e.line, c.line) << c.what;
         }
         EXPECT_EQ(archive.proxy->scenes.Count(), 0) << c.what;
+    }
+}
+
+// A triangle whose vertex `vertex` has `value` as its coordinate `axis`.
+PsgMeshSpec TriangleWith(int vertex, int axis, float value, const char* name = "Position")
+{
+    std::vector<float> positions{-1, -1, 0, -1, 3, 0, 3, -1, 0};
+    positions[std::size_t(vertex * 3 + axis)] = value;
+    PsgMeshSpec mesh = TwoStreamTriangle();
+    mesh.names[0] = name;
+    mesh.streams[0].second = BytesOf(positions);
+    return mesh;
+}
+
+// Positions that are not numbers, or too far out for any effect to bring on screen, are refused
+// when the model is loaded, by its path: drawn, they wash frames out or make models vanish.
+TEST(Scene, PositionsThatNoCameraCanShowAreRefusedNamingTheModel)
+{
+    const float inf = std::numeric_limits<float>::infinity();
+    const std::string notFinite = " has a position that is not finite";
+    const std::string tooFar = " has a position that lies farther than 1000000 from the model's origin";
+    const struct
+    {
+        PsgMeshSpec second; // the first mesh is always fine
+        std::string message;
+    } cases[] = {
+        {TriangleWith(1, 0, NAN), ": vertex 1 of mesh 1" + notFinite},
+        {TriangleWith(2, 2, inf), ": vertex 2 of mesh 1" + notFinite},
+        {TriangleWith(0, 1, -inf, "POSITION"), ": vertex 0 of mesh 1" + notFinite},
+        {TriangleWith(2, 1, 2e6f), ": vertex 2 of mesh 1" + tooFar},
+        {TriangleWith(1, 2, -1e30f), ": vertex 1 of mesh 1" + tooFar},
+        {TriangleWith(1, 0, 1e6f), ""},
+        {TriangleWith(1, 0, -999999.0f), ""},
+    };
+    for (const auto& c : cases)
+    {
+        const Bytes file = PsgFile({Identity()}, {TwoStreamTriangle(), c.second}, {{0, 0}, {0, 1}});
+        ArchiveScope archive{{{"Data/jelly/threads.psg", file}, {"Data/sea.psg", file}}};
+        if (c.message.empty())
+        {
+            EXPECT_NE(archive.proxy->GetScene("Data/sea.psg"), nullptr);
+            continue;
+        }
+        EXPECT_EQ(ThrownMessage([&] { archive.proxy->GetScene("Data/sea.psg"); }),
+                  "Data/sea.psg" + c.message);
+        EXPECT_EQ(archive.proxy->scenes.Count(), 0);
+        EXPECT_EQ(
+            ThrownMessage(
+                [&] { Vesk::Managed<Vesk::PsgScene> s(archive.proxy->ReadScene("Data/jelly/threads.psg")); }),
+            "Data/jelly/threads.psg" + c.message);
     }
 }
 

@@ -240,8 +240,16 @@ TEST_F(CompilerFixture, BadSourcesNameTheirFileAndLine)
         {"rows 100\n5 0 0 0 -20 0 0 45 linear\n", media::CompileCamera, ":2: write yaw and pitch as 0"},
         {"5 0 0 0 0 0 0 45 linear\n", media::CompileCamera, ":1: expected 'rows <count>'"},
         {"rows 100\n5 0 0 0 0 0 0 45 linear cut 1 2 3\n", media::CompileCamera, ":2: expected"},
-        {"rows 100\n5 0 0 0 0 0 0 45 spline\n9 1 1 1 1 1 1 45 linear cut 0 0 0 0 0 0 45\n", media::CompileCamera, ":3: a spline"},
+        {"rows 100\n5 0 0 0 0 0 0 45 spline\n9 1 1 1 1 1 1 45 linear cut 0 0 0 0 0 0 45\n",
+         media::CompileCamera, ":3: a spline"},
         {"rows 100\n9 1 1 1 1 1 1 45 spline cut 0 0 0 0 0 0 45\n", media::CompileCamera, ":2: a spline"},
+        {"rows 2000000\n5 0 0 0 0 0 0 45 linear\n", media::CompileCamera,
+         ":1: a camera path has at most 1048576 rows"},
+        {"# shot one\nrows 4294967295\n", media::CompileCamera, ":2: a camera path has at most"},
+        {"rows 100\n5 nan 0 0 0 0 0 45 linear\n", media::CompileCamera, ":2: not a number: nan"},
+        {"rows 100\n5 0 0 0 0 0 0 45 linear cut 0 0 inf 0 0 0 45\n", media::CompileCamera,
+         ":2: not a number: inf"},
+        {"rows 100\n5 0 0 1e39 0 0 0 45 linear\n", media::CompileCamera, ":2: not a number: 1e39"},
     };
     for (const Case& c : cases) {
         std::string path = Write(c.text);

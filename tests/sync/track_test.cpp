@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 namespace
 {
@@ -87,6 +88,25 @@ TEST(Track, RowsBeyondTheUnsignedRangeStayFlat)
     sync::Track track = MakeTrack({{0, {1.0f, sync::Linear}}, {UINT32_MAX, {2.0f, sync::Step}}});
     EXPECT_EQ(track.GetValue(1e12f), 2.0f);
     EXPECT_EQ(track.GetValue(-5.0f), 1.0f);
+}
+
+// A step holds its key's value as it is, whatever the next key holds: an infinite "Exit" key
+// still ends the demo.
+TEST(Track, StepKeysReturnTheirValueWithoutArithmetic)
+{
+    const float inf = std::numeric_limits<float>::infinity();
+    const struct
+    {
+        float start, end;
+        int32_t type;
+    } cases[] = {{inf, 0.0f, sync::Step}, {-inf, 5.0f, sync::Step}, {inf, inf, sync::Step}, {inf, 1.0f, 9}};
+    for (const auto& c : cases)
+    {
+        sync::Track track = MakeTrack({{0, {c.start, c.type}}, {10, {c.end, sync::Step}}});
+        for (float row : {0.0f, 0.5f, 9.99f})
+            EXPECT_EQ(track.GetValue(row), c.start)
+                << "key " << c.start << " of kind " << c.type << " at row " << row;
+    }
 }
 
 class LoadTrackTest : public ::testing::Test

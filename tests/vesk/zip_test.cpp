@@ -4,6 +4,7 @@
 
 #include <Vesk/Exception.h>
 #include <Vesk/Managed.h>
+#include <Vesk/PsgScene.h>
 #include <Vesk/ZipFileSystem.h>
 
 #include <gtest/gtest.h>
@@ -123,6 +124,48 @@ TEST_F(ZipFileSystemTest, DamagedEntriesAreRefused)
               MessageOf([&] { files.OpenFile("longer-than-stored.bin"); }));
     EXPECT_EQ("Couldn't read in from zip-archive: absurd-size.bin",
               MessageOf([&] { files.OpenFile("absurd-size.bin"); }));
+}
+
+// A look at the start of an entry inflates only that much: it succeeds even where reading on would
+// fail (a checksum over the whole entry that does not match).
+TEST_F(ZipFileSystemTest, TheStartOfAnEntryIsReadWithoutTheRest)
+{
+    Bytes data = Pattern(100000);
+    Vesk::ZipFileSystem files(Archive({
+        {"Data/big.bin", data, true},
+        {"wrong-crc.bin", data, false, std::nullopt, 0x12345678ul},
+        {"short.txt", ToBytes("abc")},
+    }));
+    for (const char* name : {"Data/big.bin", "wrong-crc.bin"})
+    {
+        Vesk::Managed<Vesk::Stream> start(files.OpenFileStart(name, 10));
+        Bytes bytes(10);
+        EXPECT_EQ(10, start->GetLength()) << name;
+        EXPECT_EQ(10, start->Read(bytes.data(), 1, 10)) << name;
+        EXPECT_EQ(Bytes(data.begin(), data.begin() + 10), bytes) << name;
+    }
+    Vesk::Managed<Vesk::Stream> whole(files.OpenFileStart("short.txt", 10));
+    EXPECT_EQ(3, whole->GetLength());
+    EXPECT_EQ("Couldn't locate file in zip-archive: missing.bin",
+              MessageOf([&] { files.OpenFileStart("missing.bin", 10); }));
+    EXPECT_EQ(ToBytes("abc"), ReadWhole(files, "short.txt")) << "the archive is still usable";
+}
+
+// An entry of zeros in place of a model is refused by its first bytes: the rest, which may be
+// gigabytes, is never read in (here, reading it would fail its checksum first).
+TEST_F(ZipFileSystemTest, AModelFileIsRefusedByItsHeaderBeforeItIsReadInWhole)
+{
+    Bytes psg = ToBytes(std::string("PSG\0\1Scene", 10) + std::string(12, '\0'));
+    Vesk::ZipFileSystem files(Archive({
+        {"Data/zeros.psg", Bytes(1 << 20, 0), false, std::nullopt, 0x12345678ul},
+        {"Data/empty.psg", psg},
+    }));
+    std::optional<Vesk::Exception> e = Thrown([&] { Vesk::ReadPsgFile(files, "Data/zeros.psg"); });
+    ASSERT_TRUE(e);
+    EXPECT_STREQ("Invalid Psg File", e->message.CStr());
+    EXPECT_EQ(80, e->line);
+    Vesk::Managed<Vesk::PsgScene> empty(Vesk::ReadPsgFile(files, "Data/empty.psg"));
+    EXPECT_EQ(0, empty->meshes.Count());
 }
 
 TEST_F(ZipFileSystemTest, CorruptDeflatedDataIsRefusedAndTheArchiveStaysUsable)

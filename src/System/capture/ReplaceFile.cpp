@@ -41,6 +41,45 @@ mode_t NewFileMode()
 }
 } // namespace
 
+void CheckReplaceable(const std::string& path)
+{
+    struct stat status;
+    if (stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode))
+        CannotWrite(path, EISDIR);
+    std::string temporary = path + ".XXXXXX";
+    const int fd = mkstemp(temporary.data());
+    if (fd < 0)
+        CannotWrite(path, errno);
+    close(fd);
+    unlink(temporary.c_str());
+}
+
+std::string CreateTemporaryBeside(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    const std::size_t dot = path.rfind('.');
+    const bool hasExtension = dot != std::string::npos && (slash == std::string::npos || dot > slash + 1);
+    const std::string extension = hasExtension ? path.substr(dot) : "";
+    std::string temporary = path.substr(0, path.size() - extension.size()) + ".partial-XXXXXX" + extension;
+    const int fd = mkstemps(temporary.data(), int(extension.size()));
+    if (fd < 0)
+        CannotWrite(path, errno);
+    const int error = fchmod(fd, NewFileMode()) != 0 ? errno : 0;
+    close(fd);
+    if (error != 0)
+    {
+        unlink(temporary.c_str());
+        CannotWrite(path, error);
+    }
+    return temporary;
+}
+
+void MoveIntoPlace(const std::string& temporary, const std::string& path)
+{
+    if (std::rename(temporary.c_str(), path.c_str()) != 0)
+        CannotWrite(path, errno);
+}
+
 void ReplaceFile(const std::string& path, const std::vector<unsigned char>& bytes)
 {
     std::string temporary = path + ".XXXXXX";

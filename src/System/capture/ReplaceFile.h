@@ -13,3 +13,16 @@ bool WriteAll(int fd, const void* data, std::size_t size);
 
 // Throws Vesk::Exception "Could not write PATH: REASON", the reason in the system's words.
 void ReplaceFile(const std::string& path, const std::vector<unsigned char>& bytes);
+
+// Throws as ReplaceFile would when the file could not be written in its place: for a file that is
+// written only at the end of a long run. Leaves nothing behind.
+void CheckReplaceable(const std::string& path);
+
+// Creates an empty file beside `path` for another program to fill, named after it with a unique
+// part before the extension ("clip.mp4": "clip.partial-Ab3xYz.mp4"), so that what fills it still
+// knows the file's type; it gets the mode any new file would. Returns its name; throws as
+// ReplaceFile would.
+std::string CreateTemporaryBeside(const std::string& path);
+
+// Renames the finished temporary file over `path`; throws as ReplaceFile would.
+void MoveIntoPlace(const std::string& temporary, const std::string& path);

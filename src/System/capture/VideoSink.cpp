@@ -2,6 +2,11 @@
 // option, so every frame lasts exactly 1/fps and the video keeps step with the muxed soundtrack.
 // ffmpeg is started directly with an argument vector, never through a shell, so no file name can
 // change what runs.
+//
+// The video is written under a temporary name beside the file asked for, and renamed into place
+// only once ffmpeg has finished it: a run that fails leaves the old file as it was and removes the
+// temporary one. A run killed outright (SIGKILL, a crash) leaves the old file too, and ffmpeg
+// finishes what it was given under the temporary name ("NAME.partial-XXXXXX.mp4").
 #include "System/capture/FrameSink.h"
 #include "System/capture/ReplaceFile.h"
 
@@ -22,7 +27,19 @@ namespace
 class VideoSink : public FrameSink
 {
 public:
-    explicit VideoSink(const VideoSettings& settings) : settings(settings) { Start(); }
+    explicit VideoSink(const VideoSettings& settings)
+        : settings(settings), temporary(CreateTemporaryBeside(settings.path))
+    {
+        try
+        {
+            Start();
+        }
+        catch (const Vesk::Exception&)
+        {
+            unlink(temporary.c_str());
+            throw;
+        }
+    }
 
     ~VideoSink() override
     {
@@ -30,6 +47,8 @@ public:
             close(input);
         if (child > 0)
             waitpid(child, nullptr, 0);
+        if (!finished)
+            unlink(temporary.c_str());
     }
 
     void Write(const std::uint8_t* rgba, int width, int height) override
@@ -47,13 +66,17 @@ public:
         child = -1;
         if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
             throw Vesk::Exception(("ffmpeg could not write " + settings.path).c_str());
+        MoveIntoPlace(temporary, settings.path);
+        finished = true;
     }
 
 private:
     std::vector<std::string> Arguments() const
     {
         const std::string size = std::to_string(settings.width) + "x" + std::to_string(settings.height);
-        std::vector<std::string> args = {"ffmpeg", "-nostdin", "-y", "-loglevel", "error",
+        // -y: the temporary file exists already, empty. -xerror: without it, ffmpeg 5 ends with
+        // status 0 when it could not finish the file (a full disk while muxing the soundtrack).
+        std::vector<std::string> args = {"ffmpeg", "-nostdin", "-y", "-xerror", "-loglevel", "error",
                                          "-f", "rawvideo", "-pix_fmt", "rgba", "-video_size", size,
                                          "-framerate", std::to_string(settings.fps), "-i", "pipe:0"};
         if (!settings.musicPath.empty())
@@ -62,7 +85,7 @@ private:
         // Measured on the demo's own frames at 640x360: superfast at 22 looks as good as veryfast at
         // 18 (PSNR 46.4 against 45.9 dB) for 30% less of the CPU that the frames are drawn with.
         args.insert(args.end(), {"-c:v", "libx264", "-preset", "superfast", "-crf", "22", "-pix_fmt", "yuv420p",
-                                 "-movflags", "+faststart", "--", settings.path});
+                                 "-movflags", "+faststart", "--", temporary});
         return args;
     }
 
@@ -106,6 +129,8 @@ private:
     }
 
     VideoSettings settings;
+    std::string temporary;
+    bool finished = false;
     pid_t child = -1;
     int input = -1;
 };

@@ -179,6 +179,9 @@ void ContentReload::ReloadTrack(const std::string& name)
     Report("track " + name + " reloaded", false);
 }
 
+// The media builder refuses what the camera tracker would: a path it compiles is never dropped.
+static_assert(media::kMaxCameraRows == std::uint32_t(Demo::CameraTracker::kMaxRows));
+
 void ContentReload::ReloadCamera()
 {
     const std::vector<std::uint8_t> bytes = media::CompileCamera(contentDir + "/camera/path.txt");

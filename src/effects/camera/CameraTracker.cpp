@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 namespace Demo
@@ -23,6 +24,14 @@ std::int32_t ReadInt32(Vesk::Stream& file)
     if (file.Read(&value, sizeof value, 1) != int(sizeof value))
         throw Vesk::Exception("Camera path ends early");
     return value;
+}
+
+bool IsFinite(const CameraTracker::Key& key)
+{
+    for (int c = 0; c < 7; ++c)
+        if (!std::isfinite(key.outgoing[c]) || !std::isfinite(key.incoming[c]))
+            return false;
+    return true;
 }
 
 void WarnNoCameraData()
@@ -40,8 +49,9 @@ CameraTracker::CameraTracker()
         Vesk::Managed<Vesk::Stream> file(g_proxy->OpenFile("Data/camera.sync"));
         Load(*file);
     }
-    catch (const Vesk::Exception&)
+    catch (const Vesk::Exception& e)
     {
+        std::fprintf(stderr, "%s\n", e.message.CStr());
         WarnNoCameraData();
     }
 }
@@ -53,8 +63,9 @@ CameraTracker::CameraTracker(Vesk::Stream& file)
     {
         Load(file);
     }
-    catch (const Vesk::Exception&)
+    catch (const Vesk::Exception& e)
     {
+        std::fprintf(stderr, "%s\n", e.message.CStr());
         WarnNoCameraData();
     }
 }
@@ -80,6 +91,10 @@ void CameraTracker::Load(Vesk::Stream& file)
         Key key;
         if (file.Read(&key, sizeof key, 1) != int(sizeof key))
             throw Vesk::Exception("Camera path ends early");
+        // One such value makes every frame of the segments on either side of the key black.
+        if (!IsFinite(key))
+            throw Vesk::Exception("Camera path record " + Vesk::String(i) + " (row " + Vesk::String(row) +
+                                  ") holds a value that is not finite");
         if (row >= 0 && row < rowCount)
             keys[row] = key;
     }

@@ -2,9 +2,10 @@
 // z; yaw, pitch, roll and field of view in degrees), interpolated for any row.
 //
 // The path is read once from "Data/camera.sync" in the archive. A missing or broken file is not
-// fatal: the user is told, and the camera stays at the origin (or on what was read). The file is
-// outside data, so a record row outside the path is skipped, and rows asked for outside the path
-// are clamped to it; nothing is read or written outside the key array.
+// fatal: the user is told, and the camera stays at the origin (or on what was read before the
+// fault: a record holding a value that is not finite is a fault). The file is outside data, so a
+// record row outside the path is skipped, and rows asked for outside the path are clamped to it;
+// nothing is read or written outside the key array.
 #pragma once
 
 #include <Vesk/Array.h>

@@ -43,12 +43,11 @@ std::unique_ptr<DX10Wrapper::DrawableScene> LoadBell(const char* programFile, BO
     return bell;
 }
 
-// The model at the archive path as a Psg scene, read past the proxy: the jellyfish keeps its
+// The model at the archive path as a Psg scene, read through the proxy's checks: the jellyfish keeps its
 // vertices on the CPU.
 Vesk::PsgScene* ReadModel(const char* path)
 {
-    Vesk::Managed<Vesk::Stream> stream(g_proxy->OpenFile(path));
-    return Vesk::ReadPsg(stream.Get());
+    return g_proxy->ReadScene(path);
 }
 
 // What every pass of a jellyfish shares: the camera and the light.

@@ -386,5 +386,5 @@ void Device::ClearDepthStencilView(ID3D10DepthStencilView* view, UINT flags, FLO
 
 void FinishGLWork(ID3D10Device*)
 {
-    GL_CALL(glFinish());
+    GL_CALL(D3D10GL::glFinish());
 }

@@ -21,6 +21,11 @@ uint32_t IntegerRow(float row)
     return static_cast<uint32_t>(whole);
 }
 
+bool Interpolates(int32_t type)
+{
+    return type == sync::Linear || type == sync::Smooth || type == sync::Ramp;
+}
+
 float SegmentFactor(int32_t type, float t)
 {
     switch (type)
@@ -29,10 +34,8 @@ float SegmentFactor(int32_t type, float t)
         return t;
     case sync::Smooth:
         return static_cast<float>((1.0 - std::cos(static_cast<double>(t) * std::numbers::pi)) * 0.5);
-    case sync::Ramp:
+    default: // ramp
         return static_cast<float>(std::pow(static_cast<double>(t), 2.0));
-    default:
-        return 0.0f;
     }
 }
 
@@ -47,7 +50,9 @@ float sync::Track::GetValue(float row) const
     if (next == keys.begin())
         return next->second.value;
     auto start = std::prev(next);
-    if (next == keys.end())
+    // A step holds its value as it is: no arithmetic, so an infinite key stays infinite instead of
+    // becoming inf + (-inf) * 0, not a number.
+    if (next == keys.end() || !Interpolates(start->second.type))
         return start->second.value;
 
     double startRow = static_cast<double>(start->first);

@@ -234,6 +234,13 @@ TEST_F(PreviewReload, TracksAndTheCameraPathFollowTheirSources)
     reload->Poll();
     EXPECT_EQ(GetSyncValue("Exp", 10.0), 7.5f);
     EXPECT_NE(reload->Status().find("Exp.txt:1"), std::string::npos) << reload->Status();
+
+    // So does a camera path longer than any the demo reads: the old path stays in use.
+    Write(content / "camera/path.txt", "rows 2000000\n0 9 9 9 0 360 0 45 step\n");
+    reload->Poll();
+    EXPECT_EQ(reload->Status().rfind("FAILED: ", 0), 0u) << reload->Status();
+    EXPECT_NE(reload->Status().find("path.txt:1"), std::string::npos) << reload->Status();
+    EXPECT_EQ(camera->Evaluate(5)[0], 1.0f);
 }
 
 // The reader of a track is handed its compiled bytes as a file: when it cannot open it, or the

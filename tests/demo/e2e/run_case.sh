@@ -33,19 +33,49 @@ launch_normally() {
 launch() { launch_normally; }
 check() { :; }
 
-# Starts a recording of the whole demo, waits until it has written something, then sends it the
-# signal; the recording must end by itself soon after.
+# Starts a recording of the whole demo, waits until it has drawn a frame, then sends it the signal;
+# the recording must end by itself soon after (or at once, for SIGKILL).
 interrupt_with() {
     env -u DISPLAY -u WAYLAND_DISPLAY "$program" "${arguments[@]}" >"$work/stdout" 2>"$work/stderr" &
     local pid=$! waited
     for waited in $(seq 600); do
-        [ -s "$work/out/frame_000001.png" ] || [ -s "$work/video.mp4" ] && break
+        grep -qE '\] [1-9][0-9]*/[0-9]+ frames' "$work/stderr" && break
         kill -0 "$pid" 2>/dev/null || break
         sleep 0.1
     done
     kill "-$1" "$pid" 2>/dev/null || true
     timeout 60 tail --pid="$pid" -f /dev/null || { kill -KILL "$pid"; return 124; }
     wait "$pid"
+}
+
+# Starts the program and sends it the signal as soon as it is set to catch SIGINT and SIGTERM
+# (bits 2 and 15 of the caught-signal mask), which is while it loads its media.
+interrupt_at_start() {
+    env -u DISPLAY -u WAYLAND_DISPLAY "$program" "${arguments[@]}" >"$work/stdout" 2>"$work/stderr" &
+    local pid=$! waited mask
+    for waited in $(seq 1000); do
+        mask=$(awk '/^SigCgt:/ { print $2 }' "/proc/$pid/status" 2>/dev/null) || break
+        [ -n "$mask" ] && (((16#$mask & 0x4002) == 0x4002)) && break
+        sleep 0.01
+    done
+    kill "-$1" "$pid" 2>/dev/null || true
+    timeout 60 tail --pid="$pid" -f /dev/null || { kill -KILL "$pid"; return 124; }
+    wait "$pid"
+}
+
+# The file that stood where a recording was to go is still there as it was, and no temporary file
+# of the recording is left beside it.
+check_old_video_kept() {
+    [ "$(cat "$work/good.mp4")" = "a good video" ] || fail "the video that was there was replaced"
+    [ -z "$(find "$work" -maxdepth 1 -name 'good.partial-*')" ] || fail "left behind: $(ls "$work")"
+}
+
+# Waits for an ffmpeg still finishing what a killed recording gave it.
+wait_for_encoder() {
+    local pid
+    for pid in $(pgrep -f -- "$work/good.partial-" || true); do
+        timeout 60 tail --pid="$pid" -f /dev/null || true
+    done
 }
 
 # Every picture written is a whole PNG that viewers show as it was on screen: no transparency.
@@ -182,8 +212,26 @@ interrupted_frames_sigint | interrupted_frames_sigterm)
     check() {
         check_pictures_whole_and_opaque
         grep -q "^Wrote [0-9]* frames to $work/out" "$work/stderr" || fail "no word of the frames written"
+        # A frame can take minutes: the user hears at once that the signal was taken.
+        grep -q "^Caught SIG$signal: stopping after the current frame" "$work/stderr" ||
+            fail "nothing said at the signal"
+    } ;;
+interrupted_at_start_sigint | interrupted_at_start_sigterm)
+    # A signal while the media load ends the run before its first frame, as it would later.
+    signal=INT
+    want_status=130
+    [ "$case_name" = interrupted_at_start_sigterm ] && signal=TERM && want_status=143
+    arguments=(--frames "$work/out" --size 160x90 --from 0 --to 300)
+    launch() { interrupt_at_start "$signal"; }
+    want_text="Interrupted by SIG$signal before the first frame"
+    check() {
+        [ -z "$(ls -A "$work/out" 2>/dev/null)" ] || fail "frames were drawn after the signal: $(ls "$work/out" | wc -l)"
+        grep -q "^Caught SIG$signal: stopping after the current frame" "$work/stderr" ||
+            fail "nothing said at the signal"
     } ;;
 interrupted_video)
+    # An interrupted recording is a finished, shorter video, in the place of the one there was.
+    echo "a good video" >"$work/video.mp4"
     arguments=(--capture "$work/video.mp4" --size 160x90)
     launch() { interrupt_with INT; }
     want_status=130
@@ -193,6 +241,36 @@ interrupted_video)
         duration=$(ffprobe -v error -show_entries format=duration -of csv=p=0 "$work/video.mp4") ||
             fail "the video is not finished: $duration"
         awk -v d="$duration" 'BEGIN { exit !(d > 0) }' || fail "the video lasts $duration s"
+        [ -z "$(find "$work" -maxdepth 1 -name 'video.partial-*')" ] || fail "left behind: $(ls "$work")"
+    } ;;
+video_kept_when_start_fails)
+    # The media fail to load: the recording never starts, and the video there stays.
+    zip -q -d "$work/deepwell.ffs" Data/sphere/sphere.psg
+    echo "a good video" >"$work/good.mp4"
+    arguments=(--capture "$work/good.mp4" --size 160x90 --to 4)
+    want_status=1
+    want_text="Error: Couldn't locate file in zip-archive: Data/sphere/sphere.psg"
+    check() { check_old_video_kept; } ;;
+video_kept_when_disk_full)
+    # A file size limit of 64 KiB fails ffmpeg's writes as a full disk would: the soundtrack
+    # alone needs more (5.6 s at 192 kbit/s), the messages on standard error less.
+    echo "a good video" >"$work/good.mp4"
+    arguments=(--capture "$work/good.mp4" --size 160x90 --fps 4 --to 120)
+    launch() { (trap '' XFSZ && ulimit -f 64 && launch_normally); }
+    want_status=1
+    want_text="Error: ffmpeg "
+    check() { check_old_video_kept; } ;;
+video_kept_when_killed)
+    # Killed outright, the program cannot tidy up: the video there stays, and ffmpeg finishes what
+    # it was given under the temporary name.
+    echo "a good video" >"$work/good.mp4"
+    arguments=(--capture "$work/good.mp4" --size 160x90)
+    launch() { interrupt_with KILL; }
+    want_status=137
+    check() {
+        wait_for_encoder
+        [ "$(cat "$work/good.mp4")" = "a good video" ] || fail "the video that was there was replaced"
+        [ -n "$(find "$work" -maxdepth 1 -name 'good.partial-*.mp4')" ] || fail "no partial video: $(ls "$work")"
     } ;;
 benchmark_stdout_is_json)
     # Standard output is one JSON document, for a pipe into a parser; notes go to standard error.
@@ -202,6 +280,12 @@ benchmark_stdout_is_json)
     check() {
         jq -e '.sections | length > 0' "$work/stdout" >/dev/null || fail "standard output is not the JSON report"
     } ;;
+benchmark_out_not_writable)
+    # Found out before the run, not after it has measured every frame.
+    arguments=(--benchmark-out "$work/deepwell.mp3/times.json" --size 160x90 --to 10)
+    want_status=1
+    want_text="Error: Could not write $work/deepwell.mp3/times.json: Not a directory"
+    check() { ! grep -qE '[0-9]+/[0-9]+ frames' "$work/stderr" || fail "frames were rendered before the failure"; } ;;
 benchmark_out_file)
     arguments=(--benchmark-out "$work/times.json" --size 160x90 --to 10)
     want_status=0
@@ -217,7 +301,7 @@ frames_folder_not_creatable)
 video_not_writable)
     arguments=(--capture "$work/deepwell.mp3/video.mp4" --size 160x90 --to 4)
     want_status=1
-    want_text="Error: ffmpeg stopped taking frames; see its messages above" ;;
+    want_text="Error: Could not write $work/deepwell.mp3/video.mp4: Not a directory" ;;
 no_display_no_recording)
     arguments=(--no-launcher)
     want_status=2

@@ -148,12 +148,20 @@ TEST(CameraTracker, BrokenFilesKeepWhatWasRead)
         float expected;
     };
     const Case cases[] = {
-        {"record rows outside the path are skipped", CameraFile(150).Key(-3, 2, 9).Key(100, 2, 4).Key(150, 2, 9), -1,
-         150, 149, 4},
-        {"a short record is dropped", CameraFile(500).Key(100, 2, 4).Key(200, 2, 9), 8 + 64 + 30, 500, 300, 4},
-        {"an empty file leaves the empty default path", CameraFile(500), 0, CameraTracker::kDefaultRows, 50, 0},
-        {"a negative row count is refused", CameraFile(-1).Key(1, 2, 5), -1, CameraTracker::kDefaultRows, 50, 0},
-        {"a huge row count is refused", CameraFile(1 << 30).Key(1, 2, 5), -1, CameraTracker::kDefaultRows, 50, 0},
+        {"record rows outside the path are skipped",
+         CameraFile(150).Key(-3, 2, 9).Key(100, 2, 4).Key(150, 2, 9), -1, 150, 149, 4},
+        {"a short record is dropped", CameraFile(500).Key(100, 2, 4).Key(200, 2, 9), 8 + 64 + 30, 500, 300,
+         4},
+        {"an empty file leaves the empty default path", CameraFile(500), 0, CameraTracker::kDefaultRows, 50,
+         0},
+        {"a negative row count is refused", CameraFile(-1).Key(1, 2, 5), -1, CameraTracker::kDefaultRows, 50,
+         0},
+        {"a huge row count is refused", CameraFile(1 << 30).Key(1, 2, 5), -1, CameraTracker::kDefaultRows, 50,
+         0},
+        {"a record with a NaN ends the path before it",
+         CameraFile(500).Key(100, 2, 4).Key(200, 2, NAN).Key(300, 2, 8), -1, 500, 250, 4},
+        {"a record arriving at infinity ends the path before it",
+         CameraFile(500).Key(100, 2, 4).Key(200, 2, 1, INFINITY), -1, 500, 150, 4},
     };
     for (const Case& c : cases)
     {

@@ -96,6 +96,9 @@ std::vector<uint8_t> CompileCamera(const std::string& sourcePath)
     if (header.size() != 2 || header[0] != "rows")
         Fail(sourcePath, lines[0].number, "expected 'rows <count>' first");
     uint32_t rowCount = ParseRow(sourcePath, lines[0].number, header[1], 0);
+    if (rowCount > kMaxCameraRows)
+        Fail(sourcePath, lines[0].number,
+             "a camera path has at most " + std::to_string(kMaxCameraRows) + " rows, not " + header[1]);
 
     ByteWriter out;
     out.Int(static_cast<int32_t>(rowCount));

@@ -18,6 +18,10 @@
 namespace media
 {
 
+// The longest camera path the demo reads: a four-minute demo has about 5000 rows, and a path of
+// more rows than this is a slip of the keyboard that would leave the camera without keys.
+constexpr uint32_t kMaxCameraRows = 1u << 20;
+
 // The ".track" file: key count, then 9-byte keys (row, value, kind byte).
 std::vector<uint8_t> CompileTrack(const std::string& sourcePath);
 // The camera path file: row count, key count, then 64-byte records (row, 7 outgoing values,

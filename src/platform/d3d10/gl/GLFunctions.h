@@ -74,6 +74,7 @@
     X(PFNGLENDQUERYPROC, glEndQuery)                                                                         \
     X(PFNGLENDTRANSFORMFEEDBACKPROC, glEndTransformFeedback)                                                 \
     X(PFNGLFENCESYNCPROC, glFenceSync)                                                                       \
+    X(PFNGLFINISHPROC, glFinish)                                                                             \
     X(PFNGLFLUSHPROC, glFlush)                                                                               \
     X(PFNGLFRONTFACEPROC, glFrontFace)                                                                       \
     X(PFNGLGENTEXTURESPROC, glGenTextures)                                                                   \

@@ -18,6 +18,14 @@ class FileSystem : public Object
 {
 public:
     virtual Stream* OpenFile(const String& name, FileMode mode = FileMode::Read) = 0;
+    // A stream over at least the first `bytes` bytes of the file (fewer when it is shorter), so that
+    // a reader can look at a header before the whole file is read in. File systems that can read a
+    // part of a file read no more; this one reads it all.
+    virtual Stream* OpenFileStart(const String& name, int bytes)
+    {
+        (void)bytes;
+        return OpenFile(name, FileMode::Read);
+    }
 };
 
 } // namespace Vesk

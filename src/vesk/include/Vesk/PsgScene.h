@@ -6,6 +6,7 @@
 // ignored.
 #pragma once
 
+#include <Vesk/FileSystem.h>
 #include <Vesk/Matrix4.h>
 #include <Vesk/PsgMesh.h>
 
@@ -39,5 +40,10 @@ inline PsgScene* ReadPsg(Stream* stream)
 {
     return ReadPsg(*stream);
 }
+
+// Reads the scene file `path` of the file system. Its header is read and checked first, on its
+// own: an entry that is no scene file at all (a damaged archive can hold gigabytes of anything in
+// its place) is refused before it is read in whole.
+PsgScene* ReadPsgFile(FileSystem& files, const String& path);
 
 } // namespace Vesk

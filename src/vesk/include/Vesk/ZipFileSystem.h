@@ -23,8 +23,13 @@ public:
     static ZipFileSystem* Create(const String& path) { return new ZipFileSystem(path); }
 
     Stream* OpenFile(const String& name, FileMode mode = FileMode::Read) override;
+    // Inflates only the first `bytes` bytes of the entry; its checksum is not checked.
+    Stream* OpenFileStart(const String& name, int bytes) override;
 
 private:
+    // Makes the entry the current one and opens it; returns its uncompressed size.
+    int OpenEntry(const String& name);
+
     void* archive; // minizip's unzFile, kept out of this header
 };
 

@@ -6,6 +6,7 @@
 
 #include <minizip/unzip.h>
 
+#include <algorithm>
 #include <climits>
 
 namespace Vesk
@@ -48,11 +49,8 @@ ZipFileSystem::~ZipFileSystem()
     unzClose(static_cast<unzFile>(archive));
 }
 
-Stream* ZipFileSystem::OpenFile(const String& name, FileMode mode)
+int ZipFileSystem::OpenEntry(const String& name)
 {
-    if (mode != FileMode::Read)
-        throw Exception("ZipFileSystem::OpenFile: Invalid FileMode; this FileSystem is Read-Only");
-
     unzFile zip = static_cast<unzFile>(archive);
     if (unzLocateFile(zip, name.CStr(), CaseInsensitive) != UNZ_OK)
         throw Exception("Couldn't locate file in zip-archive: " + name);
@@ -66,8 +64,16 @@ Stream* ZipFileSystem::OpenFile(const String& name, FileMode mode)
         unzCloseCurrentFile(zip);
         throw Exception("Couldn't read in from zip-archive: " + name);
     }
+    return static_cast<int>(info.uncompressed_size);
+}
 
-    int size = static_cast<int>(info.uncompressed_size);
+Stream* ZipFileSystem::OpenFile(const String& name, FileMode mode)
+{
+    if (mode != FileMode::Read)
+        throw Exception("ZipFileSystem::OpenFile: Invalid FileMode; this FileSystem is Read-Only");
+
+    unzFile zip = static_cast<unzFile>(archive);
+    int size = OpenEntry(name);
     Managed<Buffer> buffer(new Buffer(size));
     if (unzReadCurrentFile(zip, buffer->data, size) != size)
     {
@@ -76,6 +82,19 @@ Stream* ZipFileSystem::OpenFile(const String& name, FileMode mode)
     }
     if (unzCloseCurrentFile(zip) != UNZ_OK)
         throw Exception("Couldn't close file in zip-archive: " + name);
+    return new BufferStream(buffer.Detach());
+}
+
+Stream* ZipFileSystem::OpenFileStart(const String& name, int bytes)
+{
+    unzFile zip = static_cast<unzFile>(archive);
+    int size = std::min(OpenEntry(name), std::max(bytes, 0));
+    Managed<Buffer> buffer(new Buffer(size));
+    int read = unzReadCurrentFile(zip, buffer->data, size);
+    // Closing before the end skips the checksum, which only the whole entry has.
+    unzCloseCurrentFile(zip);
+    if (read != size)
+        throw Exception("Couldn't read in from zip-archive: " + name);
     return new BufferStream(buffer.Detach());
 }
 

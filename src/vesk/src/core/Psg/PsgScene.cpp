@@ -17,6 +17,7 @@ constexpr int InvalidFileLine = 80;
 constexpr int FirstVersionLine = 81;
 constexpr int SecondVersionLine = 82;
 
+constexpr int HeaderSize = 10; // magic, version and scene tag
 constexpr int MatrixTransform = 0;
 constexpr int TransformSize = 68;   // type and 16 reals
 constexpr int MeshMinimumSize = 28; // tag and six integers
@@ -50,11 +51,20 @@ PsgNode ReadNode(PsgInput& input, const PsgScene& scene)
     return node;
 }
 
-void ReadScene(PsgInput& input, Stream& stream, PsgScene& scene)
+void ReadHeader(PsgInput& input)
 {
+    if (!input.ReadTag("PSG", 3))
+        input.Fail("Invalid Psg File", InvalidFileLine);
+    if (ReadByte(input) != 0)
+        input.Fail("Unsupported Psg Version", FirstVersionLine);
+    if (ReadByte(input) != 1)
+        input.Fail("Unsupported Psg Version", SecondVersionLine);
     if (!input.ReadTag("Scene", 5))
         input.Fail("Invalid Scene Stream", InvalidSceneLine);
+}
 
+void ReadScene(PsgInput& input, Stream& stream, PsgScene& scene)
+{
     int transformCount = input.ReadCount(TransformSize);
     scene.transforms.Reserve(transformCount);
     for (int i = 0; i < transformCount; ++i)
@@ -76,17 +86,23 @@ void ReadScene(PsgInput& input, Stream& stream, PsgScene& scene)
 PsgScene* ReadPsg(Stream& stream)
 {
     PsgInput input(stream, Source);
-    if (!input.ReadTag("PSG", 3))
-        input.Fail("Invalid Psg File", InvalidFileLine);
-    if (ReadByte(input) != 0)
-        input.Fail("Unsupported Psg Version", FirstVersionLine);
-    if (ReadByte(input) != 1)
-        input.Fail("Unsupported Psg Version", SecondVersionLine);
+    ReadHeader(input);
 
     // Held until complete, so that a failure part-way releases everything read so far.
     Managed<PsgScene> scene(new PsgScene());
     ReadScene(input, stream, *scene);
     return scene.Detach();
+}
+
+PsgScene* ReadPsgFile(FileSystem& files, const String& path)
+{
+    {
+        Managed<Stream> start(files.OpenFileStart(path, HeaderSize));
+        PsgInput input(*start, Source);
+        ReadHeader(input);
+    }
+    Managed<Stream> stream(files.OpenFile(path, FileMode::Read));
+    return ReadPsg(*stream);
 }
 
 } // namespace Vesk
