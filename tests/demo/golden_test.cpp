@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 namespace
 {
 namespace fs = std::filesystem;
@@ -88,7 +90,9 @@ class GoldenFrames : public ::testing::TestWithParam<GoldenRow>
 TEST_P(GoldenFrames, MatchTheReference)
 {
     const int row = GetParam().row, from = GetParam().from;
-    const fs::path out = fs::temp_directory_path() / ("saltmarsh-golden-" + std::to_string(row));
+    // A folder of this process's own: two runs of the suite at once must not share frames.
+    const fs::path out =
+        fs::temp_directory_path() / ("saltmarsh-golden-" + std::to_string(getpid()) + "-" + std::to_string(row));
     fs::remove_all(out);
     const std::string command = "cd '" SALTMARSH_RUN_DIR
                                 "' && env -u DISPLAY -u WAYLAND_DISPLAY ./saltmarsh --frames '" +
