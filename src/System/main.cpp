@@ -11,6 +11,9 @@
 #include <Vesk/Exception.h>
 
 #include <cstdio>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <string>
 #include <vector>
 
@@ -25,10 +28,23 @@ int NoDisplay()
                          "or to pictures with --frames DIR (see --help).\n");
     return 2;
 }
+
+// The software rasterizer and the frame's uploads allocate and free blocks of megabytes every frame.
+// With glibc's adaptive thresholds such blocks can go back to the system at each free and be faulted
+// in again, page by page, at the next frame: measured at up to twice the frame time in whole runs.
+// Keeping freed memory in the process costs a few megabytes and makes frames steady.
+void KeepFreedMemoryForTheNextFrame()
+{
+#if defined(__GLIBC__)
+    mallopt(M_MMAP_THRESHOLD, 256 << 20);
+    mallopt(M_TRIM_THRESHOLD, 256 << 20);
+#endif
+}
 } // namespace
 
 int main(int argc, char** argv)
 {
+    KeepFreedMemoryForTheNextFrame();
     const ParsedOptions parsed = ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
     if (!parsed.error.empty())
     {
