@@ -2,6 +2,7 @@
 // shaded, its path and heading, and the fixed-step clock its threads run on.
 #include "effects/jellyfish/JellyMotion.h"
 #include "effects/jellyfish/ThreadMesh.h"
+#include "../message_of.h"
 
 #include <Vesk/Exception.h>
 #include <Vesk/PsgScene.h>
@@ -20,19 +21,6 @@ namespace
 {
 using V3 = Vesk::Vector3t<float>;
 using M4 = Vesk::Matrix4t<float>;
-
-template <class Action> std::string MessageOf(Action action)
-{
-    try
-    {
-        action();
-    }
-    catch (const Vesk::Exception& e)
-    {
-        return e.message.CStr();
-    }
-    return "";
-}
 
 // A small thread: 16 vertices down a zigzag, vertex 13 at the origin, triangles along it.
 struct ThreadFixture

@@ -6,6 +6,7 @@
 #include "declared_parameters.h"
 #include "director/SharedStates.h"
 #include "effects/particles/FakeSmoke.h"
+#include "../message_of.h"
 #include "effects/particles/VelocityField.h"
 
 #include "DX10Wrapper/GraphicsDevice.h"
@@ -178,19 +179,6 @@ TEST_F(ParticleUpdate, TwoStepsMatchTheReferenceForReleasedHeldAndFadedParticles
             EXPECT_EQ(stepped[id].position[a], emitted[id].position[a]) << "a faded particle is left alone";
     for (unsigned id = 12; id < unsigned(kRing); ++id)
         EXPECT_EQ(stepped[id].position[0], Demo::ParticleRing::kParkedX) << "never-written slots stay parked";
-}
-
-template <class Action> std::string MessageOf(Action action)
-{
-    try
-    {
-        action();
-    }
-    catch (const Vesk::Exception& e)
-    {
-        return e.message.CStr();
-    }
-    return "";
 }
 
 // The update shader sizes its arrays for MaxSteps steps a pass, the code runs up to eight: a
