@@ -245,14 +245,14 @@ TEST_F(PreviewReload, TracksAndTheCameraPathFollowTheirSources)
 
 // The reader of a track is handed its compiled bytes as a file: when it cannot open it, or the
 // source is deleted, the keys in use stay and the status says why.
-TEST_F(PreviewReload, ATrackThatCannotBeReadOrIsGoneKeepsItsKeys)
-{
-    Write(content / "sync/Exp.txt", "0 7.5 step\n");
-    reload->Poll();
-    ASSERT_EQ(GetSyncValue("Exp", 10.0), 7.5f);
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kBuiltWithSanitizers = true;
+#else
+constexpr bool kBuiltWithSanitizers = false;
+#endif
 
-    // The descriptor for the bytes is the last this process may open: the reader's own open fails.
-    Write(content / "sync/Exp.txt", "0 2.5 step\n");
+void PollWithOneDescriptorLeft(Preview::ContentReload& reload)
+{
     rlimit limit{};
     ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &limit), 0);
     const int lowestFree = dup(0);
@@ -260,10 +260,27 @@ TEST_F(PreviewReload, ATrackThatCannotBeReadOrIsGoneKeepsItsKeys)
     rlimit tight = limit;
     tight.rlim_cur = rlim_t(lowestFree + 1);
     ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &tight), 0);
-    reload->Poll();
+    reload.Poll();
     ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &limit), 0);
-    EXPECT_EQ(GetSyncValue("Exp", 10.0), 7.5f);
-    EXPECT_EQ(reload->Status().rfind("FAILED: sync/Exp.txt: cannot hand the track Exp to its reader", 0), 0u) << reload->Status();
+}
+
+TEST_F(PreviewReload, ATrackThatCannotBeReadOrIsGoneKeepsItsKeys)
+{
+    Write(content / "sync/Exp.txt", "0 7.5 step\n");
+    reload->Poll();
+    ASSERT_EQ(GetSyncValue("Exp", 10.0), 7.5f);
+
+    // The descriptor for the bytes is the last this process may open: the reader's own open fails.
+    // The sanitizers probe memory through a pipe before they check a virtual call, so a process
+    // without a spare descriptor cannot run under them: that step is the plain build's.
+    if (!kBuiltWithSanitizers)
+    {
+        Write(content / "sync/Exp.txt", "0 2.5 step\n");
+        PollWithOneDescriptorLeft(*reload);
+        EXPECT_EQ(GetSyncValue("Exp", 10.0), 7.5f);
+        EXPECT_EQ(reload->Status().rfind("FAILED: sync/Exp.txt: cannot hand the track Exp to its reader", 0), 0u)
+            << reload->Status();
+    }
 
     fs::remove(content / "sync/Exp.txt");
     reload->Poll();
