@@ -11,6 +11,17 @@ cbuffer Shafts
 Texture2D Tex;
 SamplerState S;
 
+// Where a tap lands in Tex. The first pass of a chain reads the scene itself, which lies the other
+// way up (radialblur_scene.hlsl); the bright copy it stands for would have turned it.
+#ifndef SOURCE_UV
+#define SOURCE_UV(uv) (uv)
+#endif
+
+float3 Fetch(float2 uv)
+{
+    return max(Tex.SampleLevel(S, SOURCE_UV(uv), 0).rgb, 0.0);
+}
+
 static const int kTaps = 5;         // repeated passes multiply the reach; llvmpipe pays for every tap
 static const float kBorderFade = 0.1;  // of the picture: taps fade out over this much before its edge
 static const float kFarthestCenter = 1.0; // from the picture's middle: half a picture beyond its edge
@@ -34,7 +45,7 @@ float4 psMain(ScreenOut i) : SV_Target
     // The pixel itself always counts. Taps that leave the picture count for nothing: the clamping
     // sampler would read the edge row for them, and a centre far outside the view would smear one
     // bright edge pixel across the whole frame as a streak.
-    float3 sum = Tex.SampleLevel(S, uv, 0).rgb;
+    float3 sum = Fetch(uv);
     float weight = 1.0;
     float total = 1.0;
     for (int k = 1; k < kTaps; ++k)
@@ -42,7 +53,7 @@ float4 psMain(ScreenOut i) : SV_Target
         weight *= 0.82;
         float2 tap = uv + toCenter * k;
         float w = weight * Inside(tap);
-        sum += Tex.SampleLevel(S, tap, 0).rgb * w;
+        sum += Fetch(tap) * w;
         total += w;
     }
     return float4(sum / total, 1.0);

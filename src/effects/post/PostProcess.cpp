@@ -44,7 +44,9 @@ PostProcess::PostProcess()
       rayCompositePass(kFlippedScreen, "Data/blit.hlsl", false),
       brightPass(kFlippedScreen, "Data/blit.hlsl", false),
       rayTargetA(RayTarget()),
-      rayTargetB(RayTarget())
+      rayTargetB(RayTarget()),
+      firstBlurPass(kFlippedScreen, "Data/radialblur_scene.hlsl", false),
+      finalWithRaysPass(g_viewportRect, "Data/postproc_rays.hlsl", false)
 {
     rayCompositePass.renderState.SetAdditiveBlending();
     radar2.quad.renderState.SetAdditiveBlending();
@@ -61,51 +63,81 @@ void PostProcess::Draw()
     const float exposure = Track(Tracks::Exp);
     const float gamma = Track(Tracks::Gamma);
     const float range = Track(Tracks::RadialBlur);
+    const float radar = Track(Tracks::Radar);
+    // The radar reads the scene back, so it must find the shafts in it; otherwise the grade adds
+    // them on its way to the screen, which spares a full-screen pass.
+    const bool shaftsInGrade = range > 0 && radar <= 0;
     if (range > 0)
-        DrawLightShafts(range);
+        DrawLightShafts(range, !shaftsInGrade);
 
     g_device->SetBackBufferTarget();
-    finalPass.SetFloat("Exp", exposure);
-    finalPass.SetFloat("Gamma", gamma);
-    finalPass.SetTexture("Target", g_mainTarget->view);
-    finalPass.SetSampler("TargetSampler", pointClampSampler);
-    finalPass.SetFloat("Time", float(g_time));
-    finalPass.SetFloat("Distortion", Track(Tracks::Distortion));
-    finalPass.Draw(nullptr);
+    Drawable& grade = shaftsInGrade ? finalWithRaysPass : finalPass;
+    grade.SetFloat("Exp", exposure);
+    grade.SetFloat("Gamma", gamma);
+    grade.SetTexture("Target", g_mainTarget->view);
+    grade.SetSampler("TargetSampler", pointClampSampler);
+    grade.SetFloat("Time", float(g_time));
+    grade.SetFloat("Distortion", Track(Tracks::Distortion));
+    if (shaftsInGrade)
+    {
+        grade.SetTexture("Rays", rayTargetA->view);
+        grade.SetSampler("RaySampler", linearClampSampler);
+        grade.SetFloat("RayMul", Track(Tracks::RayMul));
+        grade.SetFloat("RayExp", Track(Tracks::RayExp));
+    }
+    grade.Draw(nullptr);
 
-    const float radar = Track(Tracks::Radar);
     if (radar > 0)
         (g_row < kSecondRadarRow ? radar1 : radar2).Draw(radar);
 }
 
-void PostProcess::DrawLightShafts(float range)
+// Leaves the shafts in ray target A, and adds them onto the scene when asked to.
+void PostProcess::DrawLightShafts(float range, bool intoScene)
+{
+    const float z = Track(Tracks::CenterZ), y = Track(Tracks::CenterY), x = Track(Tracks::CenterX);
+    const Vesk::Matrix4t<float> viewProj = Vesk::sharedCamera.Projection() * Vesk::sharedCamera.View();
+    const Vesk::Vector4t<float> q = viewProj.Transform(Vesk::Vector4t<float>(x, y, z, 1));
+    float center[2] = {q.x / q.w * 0.5f + 0.5f, q.y / q.w * 0.5f + 0.5f};
+    for (Drawable* blur : {&firstBlurPass, &radialBlurPass})
+    {
+        blur->SetVector2("Center", center);
+        blur->SetFloat("Range", range);
+        blur->SetSampler("S", linearClampSampler);
+    }
+
+    // The first blur reads the scene itself rather than a bright copy of it: the same picture for
+    // one full-screen pass fewer. Without blur passes the copy is the shafts.
+    const int passes = RadialBlurPassCount(Track(Tracks::Passes));
+    if (passes == 0)
+        DrawBrightCopy();
+    else
+    {
+        firstBlurPass.SetTexture("Tex", g_mainTarget->view);
+        DrawInto(rayTargetB, firstBlurPass);
+        RadialBlur(rayTargetA, rayTargetB);
+    }
+    for (int i = 1; i < passes; ++i)
+    {
+        RadialBlur(rayTargetB, rayTargetA);
+        RadialBlur(rayTargetA, rayTargetB);
+    }
+
+    if (!intoScene)
+        return;
+    rayCompositePass.SetSampler("S", linearClampSampler);
+    rayCompositePass.SetTexture("Tex", rayTargetA->view);
+    rayCompositePass.SetFloat("Scale", Track(Tracks::RayMul));
+    rayCompositePass.SetFloat("Exp", Track(Tracks::RayExp));
+    DrawInto(g_mainTarget, rayCompositePass);
+}
+
+void PostProcess::DrawBrightCopy()
 {
     brightPass.SetSampler("S", linearClampSampler);
     brightPass.SetTexture("Tex", g_mainTarget->view);
     brightPass.SetFloat("Scale", 1.0f);
     brightPass.SetFloat("Exp", 1.0f);
     DrawInto(rayTargetA, brightPass);
-
-    const float z = Track(Tracks::CenterZ), y = Track(Tracks::CenterY), x = Track(Tracks::CenterX);
-    const Vesk::Matrix4t<float> viewProj = Vesk::sharedCamera.Projection() * Vesk::sharedCamera.View();
-    const Vesk::Vector4t<float> q = viewProj.Transform(Vesk::Vector4t<float>(x, y, z, 1));
-    float center[2] = {q.x / q.w * 0.5f + 0.5f, q.y / q.w * 0.5f + 0.5f};
-    radialBlurPass.SetVector2("Center", center);
-    radialBlurPass.SetFloat("Range", range);
-    radialBlurPass.SetSampler("S", linearClampSampler);
-
-    const int passes = RadialBlurPassCount(Track(Tracks::Passes));
-    for (int i = 0; i < passes; ++i)
-    {
-        RadialBlur(rayTargetB, rayTargetA);
-        RadialBlur(rayTargetA, rayTargetB);
-    }
-
-    rayCompositePass.SetSampler("S", linearClampSampler);
-    rayCompositePass.SetTexture("Tex", rayTargetA->view);
-    rayCompositePass.SetFloat("Scale", Track(Tracks::RayMul));
-    rayCompositePass.SetFloat("Exp", Track(Tracks::RayExp));
-    DrawInto(g_mainTarget, rayCompositePass);
 }
 
 void PostProcess::RadialBlur(RenderTarget2D* destination, RenderTarget2D* source)

@@ -22,7 +22,8 @@ public:
     void Draw();
 
 private:
-    void DrawLightShafts(float range);
+    void DrawLightShafts(float range, bool intoScene);
+    void DrawBrightCopy();
     void DrawInto(RenderTarget2D* target, Drawable& pass);
     void RadialBlur(RenderTarget2D* destination, RenderTarget2D* source);
 
@@ -35,4 +36,6 @@ private:
     RenderTarget2D* rayTargetB;
     Radar radar1;
     Radar radar2;
+    Drawable firstBlurPass;     // the first radial blur, reading the scene
+    Drawable finalWithRaysPass; // the final pass adding the shafts on its way
 };
