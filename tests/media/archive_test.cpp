@@ -18,15 +18,16 @@ const char* const kLoadedEntries[] = {
     // director and camera
     "Data/camera.sync",
     // post-processing and radar
-    "Data/postproc.hlsl", "Data/radialblur.hlsl", "Data/lightmask.hlsl", "Data/blit.hlsl", "Data/radar/radar.hlsl",
+    "Data/postproc.hlsl", "Data/postproc_rays.hlsl", "Data/radialblur.hlsl", "Data/radialblur_scene.hlsl",
+    "Data/lightmask.hlsl", "Data/blit.hlsl", "Data/radar/radar.hlsl",
     "Data/radar/a.jpg", "Data/radar/b.jpg", "Data/radar/c.jpg",
     // sky dome
     "Data/sphere/sphere.psg", "Data/sphere/skydome.hlsl", "Data/skydome-grad.jpg", "Data/skydome-dots.jpg",
     // edge filter
     "Data/edgefilter/edgemesh.hlsl", "Data/edgefilter/edgemesh_plain.hlsl", "Data/edgefilter/edgemesh_plain_instanced.hlsl",
     "Data/edgefilter/edgemesh_plain_instanced_colored.hlsl", "Data/edgefilter/edgemesh_plain_instanced_displaced.hlsl",
-    "Data/edgefilter/edgemesh_plain_wobble.hlsl", "Data/edgefilter/findedges.hlsl", "Data/edgefilter/bluredges.hlsl",
-    "Data/edgefilter/mergeedges.hlsl",
+    "Data/edgefilter/edgemesh_plain_wobble.hlsl", "Data/edgefilter/findblurredges.hlsl",
+    "Data/edgefilter/mergeblurrededges.hlsl",
     // squid
     "Data/squid/squid.psg", "Data/squid/squid.hlsl", "Data/squid/normalmapl.jpg", "Data/env.jpg",
     // particles

@@ -35,14 +35,12 @@ EdgeFilter::EdgeFilter(int width, int height)
       displacedPass("Data/edgefilter/edgemesh_plain_instanced_displaced.hlsl", false),
       wobblePass("Data/edgefilter/edgemesh_plain_wobble.hlsl", false),
       blendedPass("Data/edgefilter/edgemesh_plain.hlsl", false),
-      findPass(kFlippedScreen, "Data/edgefilter/findedges.hlsl", false),
-      blurPass(kFlippedScreen, "Data/edgefilter/bluredges.hlsl", false),
-      mergePass(kFlippedScreen, "Data/edgefilter/mergeedges.hlsl", false)
+      findPass(kFlippedScreen, "Data/edgefilter/findblurredges.hlsl", false),
+      mergePass(kFlippedScreen, "Data/edgefilter/mergeblurrededges.hlsl", false)
 {
     normalTarget = SceneTarget(DXGI_FORMAT_R8G8B8A8_UNORM, width, height);
     colorTarget = SceneTarget(DXGI_FORMAT_R8G8B8A8_UNORM, width, height);
     edgeTarget = SceneTarget(DXGI_FORMAT_R8_UNORM, width, height);
-    edgeTempTarget = SceneTarget(DXGI_FORMAT_R8_UNORM, width, height);
     SetUpMeshStates();
 }
 
@@ -161,25 +159,13 @@ void EdgeFilter::DrawInto(RenderTarget2D* target, Drawable& pass)
     pass.Draw(nullptr);
 }
 
-void EdgeFilter::Blur(float dx, float dy)
-{
-    float direction[2] = {dx, dy};
-    blurPass.SetSampler("TexSampler", pointClampSampler);
-    blurPass.SetVector2("Direction", direction);
-    blurPass.SetTexture("EdgeMap", edgeTarget->view);
-    DrawInto(edgeTempTarget, blurPass);
-    blurPass.SetTexture("EdgeMap", edgeTempTarget->view);
-    DrawInto(edgeTarget, blurPass);
-}
-
 void EdgeFilter::Compose()
 {
+    // Two passes: edges found and softened across, then softened down and merged. The kernel is
+    // the five-tap binomial that two three-tap blurs each way would make, without the four passes.
     findPass.SetTexture("NormalMap", normalTarget->view);
     findPass.SetSampler("NormalSampler", pointClampSampler);
     DrawInto(edgeTarget, findPass);
-
-    Blur(1.0f / float(g_renderWidth), 0);
-    Blur(0, 1.0f / float(g_renderHeight));
 
     BindAlone(g_mainTarget, g_mainTarget->depthView);
     mergePass.SetTexture("EdgeMap", edgeTarget->view);

@@ -38,7 +38,6 @@ public:
     RenderTarget2D* normalTarget;
     RenderTarget2D* colorTarget;
     RenderTarget2D* edgeTarget;
-    RenderTarget2D* edgeTempTarget;
 
 private:
     void SetCamera(Drawable& pass, bool withView);
@@ -46,7 +45,6 @@ private:
     void DrawPlaced(Drawable& pass, const Vesk::Matrix4t<float>& world, DX10Wrapper::Mesh* mesh,
                     DX10Wrapper::Texture2D* envMap);
     void DrawInto(RenderTarget2D* target, Drawable& pass);
-    void Blur(float dx, float dy);
     void SetUpMeshStates();
 
     Drawable meshPass;
@@ -57,6 +55,5 @@ private:
     Drawable wobblePass;
     Drawable blendedPass;
     Drawable findPass;
-    Drawable blurPass;
     Drawable mergePass;
 };
