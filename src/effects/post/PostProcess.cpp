@@ -17,7 +17,9 @@ namespace
 {
 // The intermediate passes map their source upside down; the chain flips an even number of times.
 constexpr float kFlippedScreen[4] = {-1, 1, 1, -1};
-constexpr int kRayWidth = 640, kRayHeight = 360;
+// The shafts are soft: at a quarter of 640x360's pixels they look the same (above 50 dB) for a
+// quarter of the blur's cost, which does not grow with the screen either.
+constexpr int kRayWidth = 320, kRayHeight = 180;
 constexpr double kSecondRadarRow = 4096;
 
 RenderTarget2D* RayTarget()

@@ -1,5 +1,5 @@
 // From the composed scene to the screen: light shafts streaming from a point the tracks choose
-// (a bright copy of the scene at 640x360, smeared towards that point by repeated radial blurs and
+// (the scene at 320x180, smeared towards that point by repeated radial blurs and
 // added back), then the graded picture into the letterbox, then the radar when its track is up.
 #pragma once
 
