@@ -174,7 +174,7 @@ void Mesh::Draw()
     if (indexBuffer)
         d3d->DrawIndexed(static_cast<UINT>(indexBuffer->count), 0, 0);
     else
-        d3d->Draw(static_cast<UINT>(vertexCount), 0);
+        d3d->Draw(static_cast<UINT>(vertexCount), static_cast<UINT>(firstVertex));
 }
 
 void Mesh::DrawInstanced()

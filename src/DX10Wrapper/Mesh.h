@@ -19,6 +19,7 @@ public:
     GraphicsDevice* device = nullptr;
     VertexLayout* layout = nullptr;
     int vertexCount = 0;   // of the last per-vertex buffer set; non-indexed draws use it
+    int firstVertex = 0;   // where non-indexed draws start
     int instanceCount = 0; // of the last per-instance buffer set; instanced draws use it
     Vesk::HashMap<int, VertexBuffer*> vertexBuffers;
     IndexBuffer* indexBuffer = nullptr; // null: drawn without indices

@@ -231,6 +231,8 @@ void FakeSmoke::Draw(float glow)
 // software rasterizer more than the arithmetic of a step, and a frame at 30 fps needs three or four.
 void FakeSmoke::Simulate()
 {
+    // Particles faded before this frame's first step are neither moved nor drawn again.
+    staging->DropFaded(simClock);
     SpreadScroll();
     while (g_time > simClock)
     {
@@ -277,9 +279,6 @@ void FakeSmoke::Pass(int steps)
 {
     ID3D10Device* d3d = g_device->GetDevice();
     d3d->OMSetDepthStencilState(noDepthState, 0);
-    const UINT start = 0;
-    d3d->SOSetTargets(1, &spareBuffer->buffer, &start);
-
     updateVS->Bind();
     d3d->GSSetShader(updateStreamGS.get());
     d3d->PSSetShader(nullptr);
@@ -296,8 +295,16 @@ void FakeSmoke::Pass(int steps)
     constants.SetSampler("PointClamp", linearWrapSampler);
     constants.Bind(0);
 
-    // Slots never written are parked where they started in both buffers: no need to move them.
-    d3d->Draw(UINT(staging->Written()), 0);
+    // Only the slots that may still show are moved, each into its own place in the other buffer.
+    // The rest hold particles that are gone for good, or parked ones never written.
+    SlotRange ranges[2];
+    const int count = staging->LiveRanges(ranges);
+    for (int i = 0; i < count; ++i)
+    {
+        const UINT offset = UINT(ranges[i].first) * UINT(sizeof(Particle));
+        d3d->SOSetTargets(1, &spareBuffer->buffer, &offset);
+        d3d->Draw(UINT(ranges[i].count), UINT(ranges[i].first));
+    }
 
     constants.Unbind(0);
     d3d->SOSetTargets(0, nullptr, nullptr);
@@ -320,8 +327,14 @@ void FakeSmoke::DrawSprites(float glow)
     pass.SetFloat("Time", float(g_time));
     pass.SetTexture("ParticleTex", bubble->GetResourceView());
     pass.SetSampler("ParticleSampler", linearWrapSampler);
-    pass.mesh->vertexCount = staging->Written();
-    pass.Draw();
+    SlotRange ranges[2];
+    const int count = staging->LiveRanges(ranges);
+    for (int i = 0; i < count; ++i)
+    {
+        pass.mesh->firstVertex = ranges[i].first;
+        pass.mesh->vertexCount = ranges[i].count;
+        pass.Draw();
+    }
 }
 
 } // namespace Demo

@@ -71,6 +71,7 @@ int ParticleRing::Emit(Vesk::Bitmap& picture, const PictureEmission& emission, f
         p.age = float(emission.delay + now + 0.01 * x + 0.1 * Vesk::SharedRandom::NextSignedUnit());
         staging[std::size_t(ringIndex)] = p;
         ++made;
+        ++emitted;
         written = std::max(written, ++ringIndex);
         if (ringIndex == Size())
         {
@@ -82,6 +83,31 @@ int ParticleRing::Emit(Vesk::Bitmap& picture, const PictureEmission& emission, f
     if (ringIndex > uploadFrom)
         upload(uploadFrom * int(sizeof(Particle)), ringIndex * int(sizeof(Particle)));
     return made;
+}
+
+void ParticleRing::DropFaded(double now)
+{
+    // A margin over the shaders' single-precision sums: a particle dropped here is one they no
+    // longer move or draw.
+    constexpr double kMargin = 0.05;
+    oldestLive = std::max(oldestLive, emitted - Size());
+    while (oldestLive < emitted &&
+           double(staging[std::size_t(oldestLive % Size())].age) + kFadeSeconds + kMargin <= now)
+        ++oldestLive;
+}
+
+int ParticleRing::LiveRanges(SlotRange ranges[2]) const
+{
+    const int first = int(oldestLive % Size());
+    const int count = int(emitted - oldestLive);
+    if (count == 0)
+        return 0;
+    const int untilEnd = std::min(count, Size() - first);
+    ranges[0] = {first, untilEnd};
+    if (untilEnd == count)
+        return 1;
+    ranges[1] = {0, count - untilEnd};
+    return 2;
 }
 
 } // namespace Demo

@@ -37,6 +37,17 @@ struct PictureEmission
     float offset = 0;
 };
 
+// A released particle fades out over this long (the drawing's SmokeSeconds); after that it never
+// shows or moves again.
+constexpr double kFadeSeconds = 4.0;
+
+// Slots [first, first + count) of the ring.
+struct SlotRange
+{
+    int first;
+    int count;
+};
+
 // An emission gives up after this many attempts per particle it was asked for, so that a picture
 // with (almost) no lit pixel cannot stall the frame; it then writes fewer particles.
 constexpr int kAttemptsPerParticle = 256;
@@ -66,10 +77,18 @@ public:
     const Particle& operator[](int slot) const { return staging[std::size_t(slot)]; }
     const Particle* Data() const { return staging.data(); }
 
+    // Leaves out, from the oldest on, the particles that have faded for good by `now`. The oldest
+    // still shown holds back the younger ones behind it; what was left out stays out.
+    void DropFaded(double now);
+    // The slots of the particles not dropped, oldest first: one range, or two where they wrap.
+    int LiveRanges(SlotRange ranges[2]) const;
+
 private:
     std::vector<Particle> staging;
     int ringIndex = 0;
     int written = 0;
+    long long emitted = 0;   // particles ever written; the next goes to slot emitted % Size()
+    long long oldestLive = 0; // the first of them not dropped
 };
 
 // The picture generator's start for every emission call: each call jitters the same way.

@@ -53,6 +53,16 @@ template <class Action> long long SharedSteps(Action action)
     return -1;
 }
 
+// The ring's live slots as (first, count) pairs.
+Ranges LiveRanges(const ParticleRing& ring)
+{
+    Demo::SlotRange ranges[2];
+    Ranges found;
+    for (int i = 0, n = ring.LiveRanges(ranges); i < n; ++i)
+        found.push_back({ranges[i].first, ranges[i].count});
+    return found;
+}
+
 float Signed(int32_t state)
 {
     return Vesk::SharedRandom::UnitOf(Vesk::SharedRandom::ValueOf(state));
@@ -148,6 +158,34 @@ TEST(ParticleEmission, PastTheLastSlotUploadsToTheEndWrapsAndContinues)
     ring.Emit(picture, Plain(6), 1.0f, 0, upload); // ends exactly on the last slot
     EXPECT_EQ(uploads, (Ranges{{4 * 28, 10 * 28}})) << "a wrap with nothing after it uploads nothing more";
     EXPECT_EQ(ring.Next(), 0);
+}
+
+// Faded particles are left out of the update and the drawing from the oldest on: what remains is
+// one or two ranges of slots, wrapping past the ring's end, and what was left out stays out.
+TEST(ParticleEmission, FadedParticlesAreDroppedOldestFirst)
+{
+    Vesk::Bitmap picture = Picture(4, 4, 255);
+    ParticleRing ring(0, 10);
+    auto ignore = [](int, int) {};
+    auto live = [&] { return LiveRanges(ring); };
+    EXPECT_EQ(live(), Ranges{});
+    ring.Emit(picture, Plain(7), 1.0f, 0, ignore);  // slots 0-6, let go at about 1 s
+    ring.Emit(picture, Plain(7), 1.0f, 10, ignore); // slots 7-9 and 0-3, let go at about 11 s
+    ring.DropFaded(0);
+    EXPECT_EQ(live(), (Ranges{{4, 6}, {0, 4}})) << "the overwritten slots are gone, the rest wraps";
+    ring.DropFaded(6);
+    EXPECT_EQ(live(), (Ranges{{7, 3}, {0, 4}})) << "the first emission has faded";
+    ring.DropFaded(16);
+    EXPECT_EQ(live(), Ranges{});
+    ring.DropFaded(0);
+    EXPECT_EQ(live(), Ranges{}) << "a dropped particle is not taken up again";
+
+    // A particle held long keeps the younger ones behind it, faded or not.
+    ParticleRing held(0, 10);
+    held.Emit(picture, Plain(2, 30), 1.0f, 0, ignore);
+    held.Emit(picture, Plain(3, 1), 1.0f, 0, ignore);
+    held.DropFaded(20);
+    EXPECT_EQ(LiveRanges(held), (Ranges{{0, 5}}));
 }
 
 // One lit pixel at (1, 0): every particle comes from it, jittered by the per-call generator that
