@@ -127,9 +127,8 @@ FakeSmoke::FakeSmoke(int ringSize)
         std::make_unique<DX10Wrapper::RenderTarget3D>(d3d, DXGI_FORMAT_R32G32B32A32_FLOAT, kVelocityFieldSize,
                                                       kVelocityFieldSize, kVelocityFieldSize, false);
     randomState = kRandomSeed;
-    BuildVelocityField(*velocityField, fieldSeed);
-    d3d->UpdateSubresource(velocityVolume->texture, 0, nullptr, velocityField->cells, velocityField->rowPitch,
-                           velocityField->slicePitch);
+    // Its own generator, not the shared one: it may be built on another thread.
+    fieldBuilt = std::async(std::launch::async, [this] { BuildVelocityField(*velocityField, fieldSeed); });
 
     bubble = g_proxy->GetTexture2D("Data/bubble.png", true, false);
 
@@ -275,8 +274,19 @@ void FakeSmoke::FillRandomTable(int step)
     }
 }
 
+void FakeSmoke::UploadVelocityField()
+{
+    if (fieldUploaded)
+        return;
+    fieldBuilt.get();
+    g_device->GetDevice()->UpdateSubresource(velocityVolume->texture, 0, nullptr, velocityField->cells,
+                                             velocityField->rowPitch, velocityField->slicePitch);
+    fieldUploaded = true;
+}
+
 void FakeSmoke::Pass(int steps)
 {
+    UploadVelocityField();
     ID3D10Device* d3d = g_device->GetDevice();
     d3d->OMSetDepthStencilState(noDepthState, 0);
     updateVS->Bind();

@@ -15,6 +15,7 @@
 
 #include <array>
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -78,10 +79,14 @@ private:
     void Pass(int steps);
     void SpreadScroll();
     void FillRandomTable(int step);
+    void UploadVelocityField();
 
     std::unique_ptr<DX10Wrapper::Drawable> renderPass;
     Vesk::Managed<Vesk::Volume> velocityField;
     int32_t fieldSeed = 0;
+    // The field is built beside the start-up's other work and goes to the GPU at the first step.
+    std::future<void> fieldBuilt;
+    bool fieldUploaded = false;
     std::unique_ptr<ParticleRing> staging;
     std::vector<Vesk::Bitmap*> pictures; // the proxy's, cached for the run
     std::unique_ptr<DX10Wrapper::VertexShader> updateVS;
