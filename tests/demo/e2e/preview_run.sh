@@ -15,9 +15,10 @@ source "$(dirname "$0")/window_session.sh"
 cp -r "$(realpath "$3")" "$work/content"
 content_dir=$work/content
 
-# Waits until the window's title contains the text (the title is written every frame).
+# Waits until the window's title contains the text (the title is written every frame), for 60 s or
+# the given number of half seconds.
 expect_title() {
-    for _ in $(seq 120); do
+    for _ in $(seq "${2:-120}"); do
         kill -0 "$pid" 2>/dev/null || fail "the program ended while waiting for '$1' in the title"
         case "$(xdotool getwindowname "$window")" in *"$1"*) return 0 ;; esac
         sleep 0.5
@@ -82,7 +83,8 @@ grep -q "preview: FAILED: the compiler crashed on Data/blit.hlsl" "$work/stderr"
 
 # R makes everything again; the soundtrack renders beside the frames and then takes over.
 press r
-expect_title "rendering the soundtrack"
+# Everything is read again first: slow on a busy machine or in the sanitizer build.
+expect_title "rendering the soundtrack" 360
 expect_title_without "rendering the soundtrack" 360
 grep -q "preview: soundtrack rendered again" "$work/stderr" || fail "the soundtrack was not taken over"
 grep -q "model(s) read again" "$work/stderr" || fail "the models were not read again"
