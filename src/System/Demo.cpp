@@ -9,6 +9,7 @@
 #include "System/FrameStats.h"
 #include "System/Globals.h"
 #include "System/LauncherDialog.h"
+#include "System/RecordedClock.h"
 #include "System/Letterbox.h"
 #include "System/RenderTarget2D.h"
 #include "System/StepProfile.h"
@@ -101,13 +102,6 @@ void CreateMainTarget()
                                       g_renderHeight, true, true, DXGI_FORMAT_D32_FLOAT);
 }
 
-// The row at a byte position of the music, as a single-precision value.
-double RowAt(audio::Stream stream, std::uint64_t bytes)
-{
-    const float seconds = float(audio::ChannelBytes2Seconds(stream, bytes));
-    return double(float(seconds * kRowsPerSecond));
-}
-
 // Where the music is: the row as a single-precision value, the time in full.
 void ReadMusicClock(audio::Stream stream)
 {
@@ -197,7 +191,7 @@ int Run::Play()
         director->LeaveOut(options.without);
     audio::Start();
     audio::ChannelPlay(stream, false);
-    if (IsOffline(options) && firstFrame > 0)
+    if (IsOffline(options) && firstFrame > 0 && !options.fresh)
         CatchUp(*director);
     else if (startSeconds > 0)
         StartAt(*director, startSeconds);
