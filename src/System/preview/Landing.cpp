@@ -19,6 +19,15 @@ namespace
 constexpr double kRowsPerSecond = 64.0 / 3.0;
 
 double Now() { return double(os::QueryPerformanceCounter()) / double(os::QueryPerformanceFrequency()); }
+
+// Drawing is skipped for as long as it lives, and comes back whatever a replayed frame throws.
+struct Unseen
+{
+    Unseen() { SkipRasterizing(g_device->GetDevice(), true); }
+    ~Unseen() { SkipRasterizing(g_device->GetDevice(), false); }
+    Unseen(const Unseen&) = delete;
+    Unseen& operator=(const Unseen&) = delete;
+};
 } // namespace
 
 Landing::Landing(Director& director, audio::Stream stream, int fps, double row)
@@ -35,15 +44,13 @@ bool Landing::Advance(double seconds)
         next = 0;
     }
     const double until = Now() + seconds;
-    ID3D10Device* device = g_device->GetDevice();
-    SkipRasterizing(device, true);
+    const Unseen unseen;
     for (; next < frames && Now() < until; ++next)
     {
         SetRecordedClock(stream, fps, next);
         g_syncDevice->Update(float(g_row));
         director.Draw();
     }
-    SkipRasterizing(device, false);
     return next == frames;
 }
 

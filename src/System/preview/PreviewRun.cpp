@@ -161,7 +161,7 @@ int Session::Run()
 bool Session::TakeKeys()
 {
     // Keys pressed faster than the frames come add up: each jump starts where the one before it went.
-    double row = g_row;
+    double row = landing ? landing->Row() : g_row; // while replaying, g_row is a replayed frame's
     for (const os::KeyPress& press : os::TakeKeyPresses())
     {
         const Command command = controls.Handle(press, row);
@@ -205,12 +205,19 @@ void Session::JumpTo(double row)
     landedStatus.clear();
 }
 
-// True while a jump replays towards its row; the approximate picture has been shown by then.
+// True while a jump replays towards its row; the approximate picture has been shown by then. A
+// replayed frame that throws (an edit that does not fit a mesh) ends the landing where it is.
 bool Session::Replaying()
 {
     if (!landing || !shownApproximate)
         return false;
-    return !landing->Advance(kReplaySlice);
+    bool done = false;
+    if (frame.Run([this, &done] { done = landing->Advance(kReplaySlice); }))
+        return !done;
+    landing.reset();
+    if (playAfterLanding)
+        timer.Play();
+    return false;
 }
 
 // While a jump replays, Space says whether the music plays on once it has landed.
