@@ -14,9 +14,9 @@ trap 'rm -rf "$work"' EXIT
 fail() { echo "FAILED: $1" >&2; exit 1; }
 
 # A low frame rate and a small picture keep the whole run short; each frame still takes the
-# particle steps and the fish and spring steps of a third of a second.
+# particle steps and the fish and spring steps of half a second.
 render() {
-    (cd "$run_dir" && env -u DISPLAY -u WAYLAND_DISPLAY "$program" --frames "$1" --size 160x90 --fps 3 "${@:2}" \
+    (cd "$run_dir" && env -u DISPLAY -u WAYLAND_DISPLAY "$program" --frames "$1" --size 96x54 --fps 2 "${@:2}" \
         >/dev/null 2>"$1.log") || { cat "$1.log" >&2; fail "the render to $1 failed"; }
 }
 
@@ -25,7 +25,7 @@ render() {
 rows=(300 880 2200 3700 4300)
 render "$work/whole" --to 4310
 for row in "${rows[@]}"; do
-    render "$work/part$row" --from "$row" --to $((row + 8))
+    render "$work/part$row" --from "$row" --to $((row + 11))
     grep -q "frames caught up, not drawn" "$work/part$row.log" || fail "the part from $row did not say it catches up"
     count=0
     for picture in "$work/part$row"/*.png; do
