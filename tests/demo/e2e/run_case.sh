@@ -194,7 +194,8 @@ frame_write_fails)
     # A file size limit fails the write as a full disk would; the frame already there stays whole.
     mkdir "$work/out"
     echo "a good picture" >"$work/out/frame_001688.png"
-    arguments=(--frames "$work/out" --size 320x180 --from 600 --to 601)
+    # --fresh: the replay's progress bar alone would pass the limit on standard error's file.
+    arguments=(--frames "$work/out" --size 320x180 --fresh --from 600 --to 601)
     launch() { (trap '' XFSZ && ulimit -f 1 && launch_normally); }
     want_status=1
     want_text="Error: Could not write $work/out/frame_001688.png: File too large"
