@@ -21,8 +21,8 @@ render() {
 }
 
 # The fish over the wreck; the title in the middle of its dissolve; a greeting in flight; the
-# jellyfish; the scroller.
-rows=(300 880 2200 3700 4300)
+# jellyfish with the scroller over them.
+rows=(300 880 2200 4300)
 render "$work/whole" --to 4310
 for row in "${rows[@]}"; do
     render "$work/part$row" --from "$row" --to $((row + 11))
