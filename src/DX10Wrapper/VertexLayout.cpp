@@ -31,11 +31,22 @@ void VertexLayout::AddInstanceElement(const Vesk::String& semantic, int semantic
 void VertexLayout::Add(const Vesk::String& semantic, int semanticIndex, DXGI_FORMAT format, int slot,
                        int alignedByteOffset, D3D10_INPUT_CLASSIFICATION slotClass, int stepRate)
 {
+    const D3D10_INPUT_ELEMENT_DESC desc{nullptr, static_cast<UINT>(semanticIndex), format, static_cast<UINT>(slot),
+                                        static_cast<UINT>(alignedByteOffset), slotClass, static_cast<UINT>(stepRate)};
+    // An element given again (an effect built anew over a model the proxy keeps) replaces the old:
+    // a layout names each semantic once.
+    for (D3D10_INPUT_ELEMENT_DESC& element : elements)
+        if (element.SemanticIndex == desc.SemanticIndex && semantic == element.SemanticName)
+        {
+            const char* name = element.SemanticName;
+            element = desc;
+            element.SemanticName = name;
+            return;
+        }
     Vesk::String* name = new Vesk::String(semantic);
     semanticNames.Add(name);
-    elements.Add(D3D10_INPUT_ELEMENT_DESC{name->CStr(), static_cast<UINT>(semanticIndex), format,
-                                          static_cast<UINT>(slot), static_cast<UINT>(alignedByteOffset),
-                                          slotClass, static_cast<UINT>(stepRate)});
+    elements.Add(desc);
+    elements[elements.Count() - 1].SemanticName = name->CStr();
 }
 
 void VertexLayout::Apply(Program* program)

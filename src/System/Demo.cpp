@@ -9,6 +9,7 @@
 #include "System/FrameStats.h"
 #include "System/Globals.h"
 #include "System/LauncherDialog.h"
+#include "System/RecordedClock.h"
 #include "System/Letterbox.h"
 #include "System/RenderTarget2D.h"
 #include "System/StepProfile.h"
@@ -22,6 +23,7 @@
 #include "DX10Wrapper/Window.h"
 #include "audio/Audio.h"
 #include "d3d10/D3D10DeviceStats.h"
+#include "d3d10/D3D10Replay.h"
 #include "os/Clock.h"
 #include "os/Displays.h"
 #include "os/Keyboard.h"
@@ -100,13 +102,6 @@ void CreateMainTarget()
                                       g_renderHeight, true, true, DXGI_FORMAT_D32_FLOAT);
 }
 
-// The row at a byte position of the music, as a single-precision value.
-double RowAt(audio::Stream stream, std::uint64_t bytes)
-{
-    const float seconds = float(audio::ChannelBytes2Seconds(stream, bytes));
-    return double(float(seconds * kRowsPerSecond));
-}
-
 // Where the music is: the row as a single-precision value, the time in full.
 void ReadMusicClock(audio::Stream stream)
 {
@@ -149,6 +144,7 @@ public:
 
 private:
     void StartRecording(double startSeconds);
+    void CatchUp(Director& director);
     void StartAt(Director& director, double startSeconds);
     void Loop(Director& director);
     bool Frame(Director& director);
@@ -191,17 +187,21 @@ int Run::Play()
         return Finish();
     if (IsOffline(options))
         StartRecording(startSeconds);
+    if (!options.without.empty())
+        director->LeaveOut(options.without);
+    audio::Start();
+    audio::ChannelPlay(stream, false);
+    if (IsOffline(options) && firstFrame > 0 && !options.fresh)
+        CatchUp(*director);
+    else if (startSeconds > 0)
+        StartAt(*director, startSeconds);
+    if (InterruptingSignal() != 0)
+        return Finish();
     if (options.profile)
     {
         profile = std::make_unique<StepProfile>([] { FinishGLWork(g_device->GetDevice()); });
         director->SetProfile(profile.get());
     }
-    if (!options.without.empty())
-        director->LeaveOut(options.without);
-    audio::Start();
-    audio::ChannelPlay(stream, false);
-    if (startSeconds > 0)
-        StartAt(*director, startSeconds);
     previous = GetSeconds();
     if (os::IsEscapePressed())
         return Finish();
@@ -229,7 +229,30 @@ void Run::StartRecording(double startSeconds)
     progress = std::make_unique<Progress>(totalFrames, GetSeconds());
 }
 
-// Seeks the music, and places the camera where the frame before this one would have left it, so that
+// Runs every frame before the first recorded one on the same fixed clock, without drawing it:
+// triggers, emissions and their random draws, the particles' steps, the fish, the springs and the
+// camera are then where a run from the start has them, and so is every frame recorded after.
+void Run::CatchUp(Director& director)
+{
+    Progress catchingUp(firstFrame, GetSeconds(), "frames caught up, not drawn");
+    SkipRasterizing(g_device->GetDevice(), true);
+    int done = 0;
+    for (; done < firstFrame && InterruptingSignal() == 0; ++done)
+    {
+        ReadMusicClock(stream);
+        g_frameDelta = 1.0f / float(options.fps);
+        if (!g_syncDevice->Update(float(g_row)) || !director.Draw())
+            break;
+        audio::Update(0);
+        audio::StepFrame();
+        catchingUp.Update(done + 1, GetSeconds());
+    }
+    SkipRasterizing(g_device->GetDevice(), false);
+    catchingUp.Finish(done, GetSeconds());
+    progress = std::make_unique<Progress>(totalFrames, GetSeconds());
+}
+
+// Plays from part-way: seeks the music, and places the camera where the frame before this one would have left it, so that
 // the first frame is drawn as it is in a run from the start.
 void Run::StartAt(Director& director, double startSeconds)
 {

@@ -62,6 +62,8 @@ private:
             options.vsync = true;
         else if (option == "--loop")
             options.loop = true;
+        else if (option == "--fresh")
+            options.fresh = true;
         else if (option == "--benchmark")
             options.mode = Options::Mode::Benchmark;
         else if (option == "--profile")
@@ -194,7 +196,10 @@ Recording (offline, at a fixed frame rate, the same frames on every run):
   --frames DIR         render to numbered PNG pictures in DIR
   --fps N              frames per second of the recording (default 60)
   --from ROW           start at this row of the music (64/3 rows a second)
-  --to ROW             stop at this row
+  --to ROW             stop at this row; the frames before --from are run first without drawing
+                       them, so that a part has the pictures of the same frames of a whole run
+  --fresh              with --from: start there at once, without running the frames before (quick,
+                       but fish, particles and threads start afresh at that row)
   --benchmark          render the timeline without output and print frame times as JSON
                        (alone on standard output; the program's other notes go to standard error)
   --benchmark-out FILE the same, with the JSON written to FILE

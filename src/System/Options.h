@@ -31,6 +31,7 @@ struct Options
     double fromRow = 0;
     double toRow = -1; // negative: to the end
     bool loop = false;
+    bool fresh = false; // offline from a row: start there without replaying the frames before
     bool profile = false; // --benchmark: also time each step of the frame
     std::string contentDir; // --preview: the media's sources (empty: the source tree's content/)
     std::string without;    // offline: an effect left out of every frame ("squid" or "plant"; empty: none)

@@ -17,6 +17,7 @@
 #include "DX10Wrapper/GraphicsDevice.h"
 
 #include <Vesk/Camera.h>
+#include <Vesk/SharedRandom.h>
 #include <sync/SyncValue.h>
 
 namespace
@@ -64,6 +65,12 @@ Director::Director() : timeline(ReadTrack)
 {
     CreateSharedStates(g_device->GetDevice());
     edgeFilter = new EdgeFilter(g_renderWidth, g_renderHeight);
+    BuildEffects();
+}
+
+void Director::BuildEffects()
+{
+    randomAtStart = Vesk::SharedRandom::State();
     skyDome = std::make_unique<SkyDome>();
     squid = std::make_unique<Squid>();
     particles = std::make_unique<Demo::FakeSmoke>();
@@ -200,6 +207,27 @@ void Director::LeaveOut(const std::string& effect)
 }
 
 void Director::Rewind() { timeline = Demo::Timeline(ReadTrack); }
+
+// The old effects go first, last built first, so that the new ones are built as at start-up.
+void Director::Restart()
+{
+    for (int i = 2; i >= 0; --i)
+        jellyfish[i].reset();
+    plant.reset();
+    postProcess.reset();
+    fishies.reset();
+    seaModels.reset();
+    particles.reset();
+    squid.reset();
+    skyDome.reset();
+    Vesk::SharedRandom::Restore(randomAtStart);
+    // Some effects start their simulations at the clock they are built at: the top of the music.
+    g_row = 0;
+    g_time = 0;
+    g_frameDelta = 0;
+    BuildEffects();
+    Rewind();
+}
 
 void Director::MoveCamera()
 {

@@ -6,6 +6,7 @@
 #include "effects/camera/CameraTracker.h"
 #include "director/Timeline.h"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -36,6 +37,11 @@ public:
     // Starts the timeline again from the top, its one-shot triggers re-armed (for --loop).
     void Rewind();
 
+    // Builds every effect again as at start-up, the shared random generator where it was then,
+    // and rewinds the timeline: the next frames are those of a run from the top (the preview's
+    // exact jumps replay from here). The camera path and the media already loaded are kept.
+    void Restart();
+
     // Puts the camera where the path has it at the row, as the frame drawn at that row leaves it
     // for the next one (for a run that starts part-way).
     void PlaceCamera(double row);
@@ -51,6 +57,7 @@ public:
     Demo::CameraTracker& GetCamera() { return camera; }
 
 private:
+    void BuildEffects();
     void Carry(const Demo::TimelineStep& step);
     void MoveCamera();
 
@@ -66,4 +73,5 @@ private:
     std::unique_ptr<GrowingPlant> plant;
     std::unique_ptr<JellyFish> jellyfish[3];
     StepProfile* profile = nullptr;
+    std::int32_t randomAtStart = 0;
 };

@@ -28,6 +28,8 @@ TEST(Options, RecordingOptions)
     EXPECT_EQ(parsed.options.fps, 30);
     EXPECT_EQ(parsed.options.fromRow, 544);
     EXPECT_EQ(parsed.options.toRow, 1056.5);
+    EXPECT_FALSE(parsed.options.fresh); // a part replays the frames before it unless asked not to
+    EXPECT_TRUE(ParseOptions({"--frames", "shots", "--fresh", "--from", "544"}).options.fresh);
 }
 
 TEST(Options, PlayingOptions)

@@ -96,7 +96,7 @@ TEST_P(GoldenFrames, MatchTheReference)
     fs::remove_all(out);
     const std::string command = "cd '" SALTMARSH_RUN_DIR
                                 "' && env -u DISPLAY -u WAYLAND_DISPLAY ./saltmarsh --frames '" +
-                                out.string() + "' --size 320x180 --fps 30 --from " + std::to_string(from) +
+                                out.string() + "' --size 320x180 --fps 30 --fresh --from " + std::to_string(from) +
                                 " --to " + std::to_string(row + 1) + " 2>/dev/null";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
 

@@ -32,8 +32,8 @@ void Progress::Print(int done, double now, const char* end)
     const double elapsed = now - start;
     const double fps = elapsed > 0 ? done / elapsed : 0;
     const int left = fps > 0 ? int((total - done) / fps) : 0;
-    std::fprintf(stderr, "\r[%s] %d/%d frames  %5.1f fps  %d:%02d left %s", bar, done, total, fps, left / 60, left % 60,
-                 end);
+    std::fprintf(stderr, "\r[%s] %d/%d %s  %5.1f fps  %d:%02d left %s", bar, done, total, label, fps, left / 60,
+                 left % 60, end);
     std::fflush(stderr);
     lineOpen = *end != '\n';
 }

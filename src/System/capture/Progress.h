@@ -6,7 +6,11 @@
 class Progress
 {
 public:
-    Progress(int totalFrames, double startSeconds) : total(totalFrames), start(startSeconds) {}
+    // `label` heads the line and says what the frames are for (a replay that draws nothing says so).
+    Progress(int totalFrames, double startSeconds, const char* label = "frames")
+        : total(totalFrames), start(startSeconds), label(label)
+    {
+    }
 
     // Redraws at most a few times a second; `now` is the wall clock in seconds.
     void Update(int framesDone, double now);
@@ -19,6 +23,7 @@ private:
 
     int total;
     double start;
+    const char* label;
     double lastPrint = -1;
     bool lineOpen = false;
 };

@@ -9,6 +9,7 @@
 #include "D3D10Texture.h"
 #include "D3D10Views.h"
 #include "d3d10/D3D10DeviceStats.h"
+#include "d3d10/D3D10Replay.h"
 
 #include <algorithm>
 
@@ -372,13 +373,13 @@ void Device::Flush()
 
 void Device::ClearRenderTargetView(ID3D10RenderTargetView* view, const FLOAT color[4])
 {
-    if (view && color)
+    if (view && color && !skipRasterizing)
         static_cast<RenderTargetView*>(view)->Clear(color);
 }
 
 void Device::ClearDepthStencilView(ID3D10DepthStencilView* view, UINT flags, FLOAT depth, UINT8)
 {
-    if (view && (flags & D3D10_CLEAR_DEPTH))
+    if (view && (flags & D3D10_CLEAR_DEPTH) && !skipRasterizing)
         static_cast<DepthStencilView*>(view)->Clear(std::clamp(depth, 0.0f, 1.0f));
 }
 
@@ -387,4 +388,9 @@ void Device::ClearDepthStencilView(ID3D10DepthStencilView* view, UINT flags, FLO
 void FinishGLWork(ID3D10Device*)
 {
     GL_CALL(D3D10GL::glFinish());
+}
+
+void SkipRasterizing(ID3D10Device* device, bool skip)
+{
+    static_cast<D3D10GL::Device*>(device)->SkipRasterizing(skip);
 }

@@ -56,6 +56,8 @@ public:
     UploadRing& Ring() { return *ring; }
     // A constant buffer's contents moved to another range: bindings must follow.
     void ConstantsMoved() { dirty |= DirtyResources; }
+    // Frames replayed unseen (see D3D10Replay.h): only stream output is drawn.
+    void SkipRasterizing(bool skip) { skipRasterizing = skip; }
 
     // Called by objects as they die, so that no cache keeps their GL names.
     void Forget(const RenderTargetView* view);
@@ -197,6 +199,7 @@ private:
     void ApplyResources();
     bool BoundAsTarget(const Texture* texture) const;
     GLuint NullTexture(GLenum target) const;
+    bool StreamsOutOnly() const;
     bool BeginStreamOutput(GLenum drawMode);
     void EndStreamOutput();
     GLuint Framebuffer();
@@ -206,6 +209,7 @@ private:
     GLStateCache gl;
     std::unique_ptr<UploadRing> ring;
     unsigned dirty = DirtyAll;
+    bool skipRasterizing = false;
 
     // What the Direct3D side has bound.
     Ref<InputLayout> inputLayout;

@@ -250,6 +250,17 @@ void Device::EndStreamOutput()
     primitivesWritten.reset();
 }
 
+// A pure computation on the GPU: stream output, and no pixel shader to reach the targets.
+bool Device::StreamsOutOnly() const
+{
+    if (pixelShader)
+        return false;
+    for (const StreamOutputBinding& binding : streamOutput)
+        if (binding.buffer)
+            return true;
+    return false;
+}
+
 // ---- draws ---------------------------------------------------------------------------------
 
 void Device::Draw(UINT count, UINT start)
@@ -260,6 +271,8 @@ void Device::Draw(UINT count, UINT start)
 void Device::DrawInstanced(UINT count, UINT instances, UINT start, UINT startInstance)
 {
     GLenum mode;
+    if (skipRasterizing && !StreamsOutOnly())
+        return;
     if (count == 0 || instances == 0 || !PrepareDraw(&mode))
         return;
     const bool streaming = BeginStreamOutput(mode);
@@ -280,6 +293,8 @@ void Device::DrawIndexedInstanced(UINT count, UINT instances, UINT startIndex, I
                                   UINT startInstance)
 {
     GLenum mode;
+    if (skipRasterizing && !StreamsOutOnly())
+        return;
     if (count == 0 || instances == 0 || !indexBuffer || !PrepareDraw(&mode))
         return;
     const GLenum type = IndexType(indexFormat);

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The preview as a demo maker uses it, on the X server in DISPLAY: the window opens playing, Space
-# holds it, the jump keys and a typed row move it (the title line says to which row), a shader saved
+# holds it, the jump keys and a typed row move it (the title line says to which row) and land on
+# the picture a recording shows at that row (at 10 fps here, to keep the replays short), a shader saved
 # in the content folder is compiled at once (a broken one, or one that crashes the compiler, is
 # reported in the title), R makes the media again, and Escape ends it with status 0.
 #
@@ -39,7 +40,7 @@ press() { xdotool windowfocus --sync "$window" key --delay 50 "$@"; }
 
 ulimit -c 0
 cd "$run_dir" || exit
-"$program" --preview --content "$content_dir" --size 640x360 --from 100 >"$work/stdout" 2>"$work/stderr" &
+"$program" --preview --content "$content_dir" --size 640x360 --fps 10 --from 100 >"$work/stdout" 2>"$work/stderr" &
 pid=$!
 
 window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Saltmarsh preview') || fail "no window within 60 s"
@@ -56,6 +57,15 @@ press Next
 expect_title "row 32.0 |"
 press shift+Next
 expect_title "row 544.0 |"
+# A bar into the title, its particles in flight: once landed, the window shows the recorded frame.
+press 6 0 8 Return
+expect_title "row 608.0 |"
+expect_title "landed as recorded at 10 fps"
+import -window "$window" "$work/landed.png"
+(cd "$run_dir" && env -u DISPLAY "$program" --frames "$work/recorded" --size 640x360 --fps 10 --from 608 --to 609 \
+    >/dev/null 2>&1) || fail "the recording of row 608 failed"
+differing=$(compare -metric AE "$work/landed.png" "$work/recorded/frame_000285.png" null: 2>&1) || true
+[ "$differing" = 0 ] || fail "the landed picture differs from the recording's in $differing pixels"
 press 1 2 0 0
 expect_title "go to row 1200"
 press Return
@@ -90,4 +100,4 @@ grep -q "preview: soundtrack rendered again" "$work/stderr" || fail "the soundtr
 grep -q "model(s) read again" "$work/stderr" || fail "the models were not read again"
 
 quit_with_escape
-echo "passed: held, jumped to rows 0, 8, 32, 544, 1200 and 1184 as the title showed, R reloaded, Escape ended it"
+echo "passed: held, jumped to rows 0, 8, 32, 544, 608 (landed on the recorded picture), 1200 and 1184 as the title showed, R reloaded, Escape ended it"

@@ -176,8 +176,8 @@ frames_opaque_in_letterbox)
     check() { check_pictures_whole_and_opaque; } ;;
 from_equals_whole_render)
     # Frame n is at n / fps seconds in a part as in the whole: a later part's pictures are the same
-    # frames of an earlier one. The rows hold only what has no history (the floor and the plant):
-    # the fish, particles and threads start their simulations where a part starts.
+    # frames of an earlier one (both replay the frames before them; part_equals_whole.sh compares
+    # parts with a whole run in every section).
     arguments=(--frames "$work/out" --size 160x90 --fps 4 --from 2900 --to 2930)
     want_status=0
     want_frames=6
@@ -194,7 +194,8 @@ frame_write_fails)
     # A file size limit fails the write as a full disk would; the frame already there stays whole.
     mkdir "$work/out"
     echo "a good picture" >"$work/out/frame_001688.png"
-    arguments=(--frames "$work/out" --size 320x180 --from 600 --to 601)
+    # --fresh: the replay's progress bar alone would pass the limit on standard error's file.
+    arguments=(--frames "$work/out" --size 320x180 --fresh --from 600 --to 601)
     launch() { (trap '' XFSZ && ulimit -f 1 && launch_normally); }
     want_status=1
     want_text="Error: Could not write $work/out/frame_001688.png: File too large"

@@ -24,6 +24,14 @@ public:
     static int32_t Next();
     // -1 ... 1 (1 itself only by rounding to float).
     static float NextSignedUnit() { return UnitOf(Next()); }
+
+    // Where the sequence is, and putting it back there: a demo started again from its first frame
+    // (the preview's exact jumps) draws again what it drew the first time.
+    static int32_t State();
+    static void Restore(int32_t state);
+
+private:
+    static int32_t& Current();
 };
 
 } // namespace Vesk
