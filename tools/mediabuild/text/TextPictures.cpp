@@ -101,7 +101,8 @@ void AddTitledPictures(TextRenderer& renderer, const std::string& contentDir,
     }
 }
 
-void AddGreetings(const std::string& contentDir, std::vector<std::pair<std::string, std::vector<uint8_t>>>& out)
+void AddGreetings(const std::string& contentDir,
+                  std::vector<std::pair<std::string, std::vector<uint8_t>>>& out)
 {
     TextRenderer renderer(kGreetingFont);
     std::string path = contentDir + "/text/greetings.txt";
