@@ -169,7 +169,7 @@ TEST(Choreography, CameraFramesEachSectionsSubject)
         {1610, {261, -3346, 250}, "the logo"},
         {1850, {0, -4000, 400}, "the giant"},
         {2110, SquidAt(2110), "the squid"},
-        {2300, {710, -85, 167}, "the greetings (the one forming then: 10)"},
+        {2300, {391, -123, 127}, "the greetings (the one read then: 9)"},
         {2720, SquidAt(2720), "the squid again"},
         {3200, {-85, 52, 55}, "the plant (the middle of what has grown by then)"},
         {3900, {0, 0, 900}, "the jellyfish"},

@@ -16,6 +16,9 @@ namespace
 
 constexpr int kScrollerWidth = 512, kScrollerHeight = 1024, kScrollerSize = 32, kScrollerLineHeight = 37;
 constexpr int kGreetingSize = 64;
+// The greetings' clouds hold as many points as a short name needs: in regular strokes they stay
+// dense and their letters open, where bold ones read as blots.
+constexpr const char* kGreetingFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
 Image ToImage(const Coverage& coverage, bool flipped, bool mirrored = false)
 {
@@ -98,9 +101,10 @@ void AddTitledPictures(TextRenderer& renderer, const std::string& contentDir,
     }
 }
 
-void AddGreetings(TextRenderer& renderer, const std::string& contentDir,
+void AddGreetings(const std::string& contentDir,
                   std::vector<std::pair<std::string, std::vector<uint8_t>>>& out)
 {
+    TextRenderer renderer(kGreetingFont);
     std::string path = contentDir + "/text/greetings.txt";
     std::vector<SourceLine> names = ReadSourceLines(path);
     if (names.size() != 23)
@@ -158,7 +162,7 @@ std::vector<std::pair<std::string, std::vector<uint8_t>>> MakeTextPictures(const
     TextRenderer renderer;
     std::vector<std::pair<std::string, std::vector<uint8_t>>> out;
     AddTitledPictures(renderer, contentDir, out);
-    AddGreetings(renderer, contentDir, out);
+    AddGreetings(contentDir, out);
     AddScroller(renderer, contentDir, out);
     return out;
 }
