@@ -27,6 +27,15 @@ bool CrossCompiler::Create(const ShaderCode& code, std::string* error)
         *error = LastError();
         return false;
     }
+    // The GLSL declares only what the entry point uses, as optimised SPIR-V would have it: glslang's
+    // own output keeps every declared buffer, some of them in layouts GLSL cannot express.
+    spvc_set used = nullptr;
+    if (spvc_compiler_get_active_interface_variables(compiler, &used) != SPVC_SUCCESS ||
+        spvc_compiler_set_enabled_interface_variables(compiler, used) != SPVC_SUCCESS)
+    {
+        *error = LastError();
+        return false;
+    }
     return true;
 }
 
@@ -318,16 +327,21 @@ bool ReflectInterface(const CrossCompiler& cross, ShaderStage stage, ShaderInter
 {
     spvc_compiler compiler = cross.Get();
     spvc_resources resources = nullptr;
-    if (spvc_compiler_create_shader_resources(compiler, &resources) != SPVC_SUCCESS)
+    spvc_set read = nullptr;
+    spvc_resources bound = nullptr;
+    // Buffers, textures and samplers the entry point never reads have no register, as with the D3D
+    // compiler. SPIR-V that went through the optimiser has none left; glslang's own output keeps them.
+    if (spvc_compiler_create_shader_resources(compiler, &resources) != SPVC_SUCCESS ||
+        spvc_compiler_get_active_interface_variables(compiler, &read) != SPVC_SUCCESS ||
+        spvc_compiler_create_shader_resources_for_active_variables(compiler, &bound, read) != SPVC_SUCCESS)
     {
         *error = cross.LastError();
         return false;
     }
     shader->stage = stage;
-    return ReflectConstantBuffers(compiler, resources, shader, error) &&
-           ReflectBoundResources(compiler, resources, SPVC_RESOURCE_TYPE_SEPARATE_IMAGE, &shader->textures,
-                                 error) &&
-           ReflectBoundResources(compiler, resources, SPVC_RESOURCE_TYPE_SEPARATE_SAMPLERS, &shader->samplers,
+    return ReflectConstantBuffers(compiler, bound, shader, error) &&
+           ReflectBoundResources(compiler, bound, SPVC_RESOURCE_TYPE_SEPARATE_IMAGE, &shader->textures, error) &&
+           ReflectBoundResources(compiler, bound, SPVC_RESOURCE_TYPE_SEPARATE_SAMPLERS, &shader->samplers,
                                  error) &&
            (ReflectSignature(compiler, resources, false, &shader->inputs),
             ReflectSignature(compiler, resources, true, &shader->outputs), true);

@@ -253,7 +253,10 @@ shaderc_compile_into_spv(const shaderc_compiler_t, const char* source_text, size
 
     spv::SpvBuildLogger logger;
     glslang::SpvOptions spvOptions;
-    spvOptions.disableOptimizer = true;
+    // As shaderc does, HLSL's SPIR-V is legalised (a texture passed to a function is copied into a
+    // local variable, which no GLSL can hold): glslang runs SPIRV-Tools' passes itself when it was
+    // built with them, and does nothing here otherwise.
+    spvOptions.disableOptimizer = false;
     glslang::GlslangToSpv(*program.getIntermediate(stage), result->words, &logger, &spvOptions);
     result->messages = std::string(shader.getInfoLog()) + logger.getAllMessages();
     return result;
