@@ -42,7 +42,6 @@
 
 namespace
 {
-constexpr double kRowsPerSecond = 64.0 / 3.0;
 constexpr float kExitThreshold = 10.0f;
 const char* const kMusicFile = "deepwell.mp3";
 

@@ -18,6 +18,9 @@ extern RenderTarget2D* g_mainTarget;
 extern int g_renderWidth;
 extern int g_renderHeight;
 extern float g_viewportRect[4]; // where the picture lands on the back buffer: min x, min y, max x, max y
+// The music's pace in sync rows: 64 rows every 3 seconds.
+constexpr double kRowsPerSecond = 64.0 / 3.0;
+
 extern double g_row;            // current sync row (a single-precision value)
 extern double g_time;           // music position in seconds
 extern float g_frameDelta;      // seconds between the starts of the previous and this frame

@@ -1,5 +1,7 @@
 #include "System/Options.h"
 
+#include "System/Globals.h"
+#include "System/RecordedClock.h"
 #include "director/Timeline.h"
 
 #include <algorithm>
@@ -154,7 +156,6 @@ ParsedOptions ParseOptions(const std::vector<std::string>& arguments) { return P
 
 namespace
 {
-constexpr double kRowsPerSecond = 64.0 / 3.0;
 // Rows given in the music's terms land exactly on frame times more often than floating point says.
 constexpr double kFrameSlack = 1e-6;
 
@@ -166,7 +167,7 @@ double FrameAtRow(double row, int fps)
 
 int FirstFrame(const Options& options)
 {
-    return int(std::ceil(FrameAtRow(options.fromRow, options.fps) - kFrameSlack));
+    return FrameAtOrAfter(options.fromRow, options.fps);
 }
 
 int LastFrame(const Options& options)

@@ -6,7 +6,6 @@
 
 namespace
 {
-constexpr double kRowsPerSecond = 64.0 / 3.0;
 constexpr double kFrameSlack = 1e-6; // a row computed from a frame's time maps back to that frame
 } // namespace
 

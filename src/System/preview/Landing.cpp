@@ -16,7 +16,6 @@ namespace Preview
 {
 namespace
 {
-constexpr double kRowsPerSecond = 64.0 / 3.0;
 
 double Now() { return double(os::QueryPerformanceCounter()) / double(os::QueryPerformanceFrequency()); }
 

@@ -34,7 +34,6 @@ namespace Preview
 {
 namespace
 {
-constexpr double kRowsPerSecond = 64.0 / 3.0;
 // Wall-clock time a preview frame gives to replaying towards a jump's row.
 constexpr double kReplaySlice = 0.1;
 
