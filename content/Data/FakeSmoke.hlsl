@@ -34,12 +34,17 @@ struct Particle
 float Time;
 
 // One pass runs up to MaxSteps fixed steps of a frame: each step is the same as a pass of its own
-// (its time, its own 1024 random values), but the ring is read and written once.
-static const uint MaxSteps = 8;
+// (its time, its own 1024 random values), but the ring is read and written once. Sixteen steps keep
+// a frame down to 6 fps to one pass; their random values fill the largest constant buffer there is.
+static const uint MaxSteps = 16;
+
+cbuffer UpdateRandom
+{
+    float4 Random[256 * MaxSteps]; // 1024 values in -1 ... 1 for each step
+};
 
 cbuffer Update
 {
-    float4 Random[256 * MaxSteps];  // 1024 values in -1 ... 1 for each step
     float4 StepTimes[MaxSteps / 4]; // music seconds of each step
     float3 HeldDrift;               // units per second that held particles travel (a scroll)
     float Steps;                    // how many steps this pass runs

@@ -6,22 +6,28 @@
 Texture2D NormalMap;
 SamplerState NormalSampler; // the pass reads whole texels; the sampler is accepted, not needed
 
-float EdgeAt(float4 pixel, int dx)
+// The outline between a pixel, its right neighbour and the one below it.
+float Edge(float4 here, float4 right, float4 below)
 {
-    float4 here = Texel(NormalMap, pixel, int2(dx, 0));
-    float4 right = Texel(NormalMap, pixel, int2(dx + 1, 0));
-    float4 below = Texel(NormalMap, pixel, int2(dx, 1));
-
     float3 turn = abs(here.xyz - right.xyz) + abs(here.xyz - below.xyz);
     float step = (abs(here.w - right.w) + abs(here.w - below.w)) / max(here.w, 0.02);
     float edge = saturate((dot(turn, 1.0) - 0.35) * 2.5) + saturate((step - 0.08) * 4.0);
     return saturate(edge);
 }
 
+// Neighbouring outlines share their texels: six along the pixel's row and five below it serve all
+// five taps, instead of three reads for each.
 float4 psMain(ScreenOut i) : SV_Target
 {
-    float sum = EdgeAt(i.position, 0) * 6.0;
-    sum += (EdgeAt(i.position, -1) + EdgeAt(i.position, 1)) * 4.0;
-    sum += EdgeAt(i.position, -2) + EdgeAt(i.position, 2);
+    float4 row[6];
+    float4 below[5];
+    [unroll] for (int k = 0; k < 6; ++k)
+        row[k] = Texel(NormalMap, i.position, int2(k - 2, 0));
+    [unroll] for (int j = 0; j < 5; ++j)
+        below[j] = Texel(NormalMap, i.position, int2(j - 2, 1));
+    static const float kWeights[5] = {1.0, 4.0, 6.0, 4.0, 1.0};
+    float sum = 0.0;
+    [unroll] for (int t = 0; t < 5; ++t)
+        sum += Edge(row[t], row[t + 1], below[t]) * kWeights[t];
     return float4(sum / 16.0, 0, 0, 1);
 }

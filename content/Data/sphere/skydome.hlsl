@@ -44,6 +44,6 @@ float4 psMain(VSOut i) : SV_Target
     float3 water = Grad.SampleLevel(MySampler, float2(0.5, v), 0).rgb;
     // Motes drift on a plane projection of the direction: cheap, and seamless all around.
     float2 around = d.xy / (1.5 + abs(d.z));
-    float motes = Dots.Sample(MySampler, around * 4.0 + float2(Time * 0.01, Time * 0.02)).r;
+    float motes = Dots.SampleLevel(MySampler, around * 4.0 + float2(Time * 0.01, Time * 0.02), 0).r;
     return float4(water + motes * motes * 0.35 * float3(0.7, 0.9, 1.0), 1.0);
 }

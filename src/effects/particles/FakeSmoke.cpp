@@ -227,7 +227,8 @@ void FakeSmoke::Draw(float glow)
 }
 
 // The steps of a frame share one pass over the ring: reading and writing 100000 particles costs a
-// software rasterizer more than the arithmetic of a step, and a frame at 30 fps needs three or four.
+// software rasterizer more than the arithmetic of a step. A frame at 30 fps needs three or four, at
+// 10 fps ten.
 void FakeSmoke::Simulate()
 {
     // Particles faded before this frame's first step are neither moved nor drawn again.

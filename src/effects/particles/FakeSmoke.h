@@ -109,7 +109,7 @@ private:
     float pendingScroll = 0;
     std::array<float, 3> scrollAxis{};
     std::array<float, 3> heldDrift{};
-    static constexpr int kStepsPerPass = 8;
+    static constexpr int kStepsPerPass = 16;
     static constexpr int kRandomPerStep = 1024;
     std::array<float, kRandomPerStep * kStepsPerPass> randomTable{};
     std::array<float, kStepsPerPass> stepTimes{};

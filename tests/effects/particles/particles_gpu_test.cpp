@@ -181,7 +181,7 @@ TEST_F(ParticleUpdate, TwoStepsMatchTheReferenceForReleasedHeldAndFadedParticles
         EXPECT_EQ(stepped[id].position[0], Demo::ParticleRing::kParkedX) << "never-written slots stay parked";
 }
 
-// The update shader sizes its arrays for MaxSteps steps a pass, the code runs up to eight: a
+// The update shader sizes its arrays for MaxSteps steps a pass, the code runs up to sixteen: a
 // shader made for fewer is refused as it loads, before a pass writes past its arrays.
 TEST_F(ParticleUpdate, AnUpdateShaderWithRoomForFewerStepsIsRefused)
 {
@@ -191,7 +191,7 @@ TEST_F(ParticleUpdate, AnUpdateShaderWithRoomForFewerStepsIsRefused)
     ArchiveVariant archive(
         {}, {{"Data/FakeSmoke.hlsl", std::regex_replace(source, steps, "static const uint MaxSteps = 4;")}});
     EXPECT_EQ(MessageOf([] { Demo::FakeSmoke smoke(16); }),
-              "Data/FakeSmoke.hlsl: \"Random\" holds 4096 values, and a pass of 8 steps writes 8192");
+              "Data/FakeSmoke.hlsl: \"Random\" holds 4096 values, and a pass of 16 steps writes 16384");
 }
 
 TEST_F(ParticleUpdate, PicturesAreNumberedZeroToThirtyTwo)
