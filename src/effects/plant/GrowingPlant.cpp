@@ -2,6 +2,7 @@
 
 #include "effects/edges/EdgeFilter.h"
 #include "effects/common/LitCamera.h"
+#include "effects/common/ModelBounds.h"
 #include "effects/plant/PlantBirths.h"
 #include "effects/plant/PlantGrowth.h"
 #include "effects/common/SceneNodes.h"
@@ -15,6 +16,7 @@
 #include "DX10Wrapper/Scene.h"
 #include "DX10Wrapper/Texture2D.h"
 
+#include <Vesk/Camera.h>
 #include <Vesk/SharedRandom.h>
 #include <sync/SyncValue.h>
 
@@ -68,36 +70,81 @@ GrowingPlant::GrowingPlant()
             births.push_back(Demo::BirthTimes(groups[depth]));
             scenes.push_back(BuildScene(kModels[depth], groups[depth]));
             nodes.Add(scenes.back()->nodes[0]);
+            models.push_back(kModels[depth]);
+            keys.push_back(groups[depth]);
         }
+    visible = keys;
+    MeasureSegments();
     envMap = g_proxy->GetTexture2D("Data/env.jpg", true, false);
     dispMap = g_proxy->GetTexture2D("Data/disp.jpg", true, false);
+}
+
+void GrowingPlant::MeasureSegments()
+{
+    extents.clear();
+    extentsMeasuredFor.clear();
+    for (int k = 0; k < nodes.Count(); ++k)
+    {
+        extents.push_back(Demo::ExtentOf(ReadNodePositions(models[std::size_t(k)], 0)));
+        extentsMeasuredFor.push_back(nodes[k].drawable->mesh->GetVertexBuffer(0));
+    }
+}
+
+// Of the born segments, those that can reach the view, written to the front of the node's
+// instance buffer.
+int GrowingPlant::DrawnInstances(int node, int born, const Demo::PlantShape& shape)
+{
+    DX10Wrapper::Mesh& mesh = *nodes[node].drawable->mesh;
+    const std::size_t k = std::size_t(node);
+    if (!cullOutsideView)
+    {
+        mesh.SetInstanceBuffer(kInstanceSlot, keys[k].data(), sizeof(Demo::Key), int(keys[k].size()));
+        return born;
+    }
+    const ViewFrustum view(Vesk::sharedCamera.Projection() * Vesk::sharedCamera.View());
+    const int kept = Demo::GatherVisibleSegments(view, keys[k], born, extents[k], shape, visible[k]);
+    if (kept > 0)
+        mesh.SetInstanceBuffer(kInstanceSlot, visible[k].data(), sizeof(Demo::Key), int(visible[k].size()));
+    return kept;
 }
 
 void GrowingPlant::Draw()
 {
     edgeFilter->BindTargets();
+    for (int k = 0; k < nodes.Count(); ++k)
+        if (nodes[k].drawable->mesh->GetVertexBuffer(0) != extentsMeasuredFor[std::size_t(k)])
+        {
+            MeasureSegments();
+            break;
+        }
+    Demo::PlantShape shape;
+    shape.twist = GetSyncValue(kTwistTrack, g_row);
+    shape.pulse = GetSyncValue(kPulseTrack, g_row);
+    shape.displace = GetSyncValue(kDisplaceTrack, g_row);
+    shape.time = float(g_time);
+    shape.eye = Vesk::sharedCamera.position;
     const float grow = GetSyncValue(kGrowTrack, g_row);
-    const float twist = GetSyncValue(kTwistTrack, g_row);
-    const float pulse = GetSyncValue(kPulseTrack, g_row);
-    const float displace = GetSyncValue(kDisplaceTrack, g_row);
+    drawnSegments = 0;
     for (int k = 0; k < nodes.Count(); ++k)
     {
         DX10Wrapper::DrawableScene::Node& node = nodes[k];
         Drawable& pass = *node.drawable;
+        shape.world = node.transform;
         // Segments not yet born would be shaded only to collapse to nothing: draw the born ones.
-        const int shown = Demo::ShownCount(births[std::size_t(k)], grow);
+        const int shown = DrawnInstances(k, Demo::ShownCount(births[std::size_t(k)], grow), shape);
         if (shown == 0)
             continue;
+        drawnSegments += shown;
         pass.mesh->instanceCount = shown;
         pass.SetTexture("DispMap", dispMap->GetResourceView());
         pass.SetTexture("EnvMap", envMap->GetResourceView());
         SetCameraAndLight(pass);
         pass.SetMatrix("World", node.transform.m);
         pass.SetFloat("GrowTime", grow);
-        pass.SetFloat("Twist", twist);
-        pass.SetFloat("Pulse", pulse);
-        pass.SetFloat("Time", float(g_time));
-        pass.SetFloat("Displace", displace);
+        pass.SetFloat("Twist", shape.twist);
+        pass.SetFloat("Pulse", shape.pulse);
+        pass.SetFloat("Time", shape.time);
+        pass.SetFloat("Displace", shape.displace);
         pass.SetSampler("S", linearWrapSampler);
         pass.renderState.depthStencilDesc.DepthEnable = TRUE;
         pass.renderState.depthStencilDesc.DepthWriteMask = D3D10_DEPTH_WRITE_MASK_ALL;
