@@ -70,7 +70,7 @@ protected:
 TEST_F(PlantCulling, SegmentsOutsideTheViewAreLeftOutWithoutChangingAPixel)
 {
     g_row = kGrownRow;
-    g_time = kGrownRow * 3.0 / 64.0;
+    g_time = kGrownRow / kRowsPerSecond;
     struct View
     {
         const char* what;
