@@ -17,14 +17,16 @@ namespace
 {
 // The intermediate passes map their source upside down; the chain flips an even number of times.
 constexpr float kFlippedScreen[4] = {-1, 1, 1, -1};
-// The shafts are soft: at a quarter of 640x360's pixels they look the same (above 50 dB) for a
-// quarter of the blur's cost, which does not grow with the screen either.
-constexpr int kRayWidth = 320, kRayHeight = 180;
+// The shafts are soft: at a quarter of the picture's width and height they look the same (above
+// 50 dB against half) for a sixteenth of the blur's cost, which grows with the screen as every
+// full-screen pass does.
+constexpr int kRayDivisor = 4;
 constexpr double kSecondRadarRow = 4096;
 
 RenderTarget2D* RayTarget()
 {
-    return new RenderTarget2D(g_device->GetDevice(), DXGI_FORMAT_R32G32B32A32_FLOAT, kRayWidth, kRayHeight, true,
+    return new RenderTarget2D(g_device->GetDevice(), DXGI_FORMAT_R32G32B32A32_FLOAT,
+                              std::max(1, g_renderWidth / kRayDivisor), std::max(1, g_renderHeight / kRayDivisor), true,
                               false, DXGI_FORMAT_D32_FLOAT);
 }
 
