@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <map>
+#include <tuple>
 
 namespace media
 {
@@ -34,6 +36,30 @@ void MeshData::Displace(const std::function<float(Vec3)>& offset)
 {
     for (Vertex& vertex : vertices)
         vertex.position += vertex.normal * offset(vertex.position);
+}
+
+void MeshData::WeldAcrossU()
+{
+    // Points that a generator computed twice agree to rounding: compare them on a fine grid.
+    auto key = [](const Vertex& x)
+    {
+        auto q = [](float value) { return std::lround(double(value) * 1e5); };
+        return std::make_tuple(q(x.position.x), q(x.position.y), q(x.position.z), q(x.normal.x),
+                               q(x.normal.y), q(x.normal.z), q(x.v));
+    };
+    std::map<decltype(key(vertices[0])), uint32_t> first;
+    std::vector<Vertex> kept;
+    std::vector<uint32_t> remap(vertices.size());
+    for (std::size_t i = 0; i < vertices.size(); ++i)
+    {
+        const auto [at, isNew] = first.try_emplace(key(vertices[i]), uint32_t(kept.size()));
+        if (isNew)
+            kept.push_back(vertices[i]);
+        remap[i] = at->second;
+    }
+    for (uint32_t& index : indices)
+        index = remap[index];
+    vertices = std::move(kept);
 }
 
 void MeshData::RecomputeNormals()

@@ -4,7 +4,7 @@
 //   "Position" float3 at 0, "Normal" float3 at 12, "TexCoord" float2 at 24 (stride 32),
 // with unit normals pointing out of the surface. Winding is not consistent between shapes: the
 // demo draws every model without back-face culling, so only the normals carry the orientation.
-// Does not weld vertices or simplify; generators choose their own resolutions.
+// Does not simplify; generators choose their own resolutions.
 #pragma once
 
 #include "core/Vec.h"
@@ -37,6 +37,9 @@ struct MeshData
     void Displace(const std::function<float(Vec3)>& offset);
     // Recomputes normals from the triangles (area-weighted, per vertex index).
     void RecomputeNormals();
+    // Merges the vertices that differ in u alone (the seam of a tube or an ellipsoid), for models
+    // whose programs never read u: the vertex stage then shades each point once, not twice or more.
+    void WeldAcrossU();
 };
 
 // Triangles over a grid of (columns + 1) × (rows + 1) vertices stored row by row from `base`.

@@ -75,6 +75,7 @@ PsgScene MakePlantSegment(int depth)
         segment = Leaf(2.6f, 1.3f, 2, 3);
         break;
     }
+    segment.WeldAcrossU(); // drawn thousands of times a frame; the program reads only v
     PsgScene scene;
     scene.AddNode(ToPsgMesh(segment));
     return scene;

@@ -33,6 +33,7 @@ PsgScene MakeWeed()
             },
             [=](float t) { return width * (1 - t) + 0.05f; }, 3, 6));
     }
+    tuft.WeldAcrossU(); // drawn thousands of times a frame; the program reads only v
     PsgScene scene;
     scene.AddNode(ToPsgMesh(tuft));
     return scene;
