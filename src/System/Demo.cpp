@@ -44,6 +44,7 @@ namespace
 {
 constexpr float kExitThreshold = 10.0f;
 const char* const kMusicFile = "deepwell.mp3";
+const char* const kMusicFailed = "failed to open music";
 
 double GetSeconds()
 {
@@ -84,7 +85,7 @@ audio::Stream OpenMusic(const Options& options)
         throw Vesk::Exception("failed to init bass");
     const audio::Stream stream = audio::StreamCreateFile(false, kMusicFile, 0, 0, audio::kStreamPrescan);
     if (!stream)
-        throw Vesk::Exception("failed to open music");
+        throw Vesk::Exception(kMusicFailed);
     return stream;
 }
 
@@ -180,8 +181,10 @@ int Run::Play()
     if (InterruptingSignal() != 0)
         return Finish();
     auto director = std::make_unique<Director>();
-    // Nothing is written before the media have loaded: a run that cannot start leaves the output
-    // as it was.
+    // The music decoded while the effects loaded. Nothing is written before the media have loaded:
+    // a run that cannot start leaves the output as it was.
+    if (!audio::StreamReady(stream))
+        throw Vesk::Exception(kMusicFailed);
     if (InterruptingSignal() != 0)
         return Finish();
     if (IsOffline(options))

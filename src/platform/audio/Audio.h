@@ -45,9 +45,13 @@ bool Update(std::uint32_t length);
 bool Free();
 
 // Decodes the whole MP3 file (offset and length select a part of the file; length 0 means to its end).
-// Returns 0 when the file is missing, unreadable or not decodable MP3.
+// Returns 0 when the file is missing, unreadable, not MP3 or shorter than its header announces. The
+// samples decode on a thread of their own, and the first call that needs them waits for them.
 Stream StreamCreateFile(bool fromMemory, const char* file, std::uint64_t offset, std::uint64_t length,
                         std::uint32_t flags);
+// Waits for the stream's samples. False when they did not decode after all (a file damaged past
+// its frames' headers): the handle is then invalid, as if freed.
+bool StreamReady(Stream stream);
 bool StreamFree(Stream stream);
 
 bool ChannelPlay(Stream stream, bool restart);

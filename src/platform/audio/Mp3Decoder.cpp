@@ -108,6 +108,21 @@ bool HasLengthHeader(mpg123_handle* handle)
 
 } // namespace
 
+bool HoldsWholeMp3(const std::vector<unsigned char>& bytes)
+{
+    mpg123_init();
+    MemoryFile file{&bytes};
+    Handle handle = OpenDecoder(file);
+    long rate = 0;
+    int channels = 0, encoding = 0;
+    if (!handle || mpg123_getformat(handle.get(), &rate, &channels, &encoding) != MPG123_OK || rate == 0)
+        return false;
+    const off_t announced = mpg123_length(handle.get());
+    if (announced <= 0 || !HasLengthHeader(handle.get()))
+        return true; // nothing to hold the file to
+    return mpg123_scan(handle.get()) == MPG123_OK && mpg123_length(handle.get()) >= announced;
+}
+
 std::optional<Pcm> DecodeMp3(const std::vector<unsigned char>& bytes)
 {
     mpg123_init(); // a no-op on current libraries, required on old ones

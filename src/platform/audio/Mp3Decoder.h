@@ -15,4 +15,8 @@ namespace audio
 // announces (a truncated file).
 std::optional<Pcm> DecodeMp3(const std::vector<unsigned char>& file);
 
+// Whether the bytes open as MP3 and hold every frame their header announces, found from the frames'
+// headers alone: a fraction of a decode, so a cut file is refused before its samples are made.
+bool HoldsWholeMp3(const std::vector<unsigned char>& file);
+
 } // namespace audio

@@ -12,8 +12,11 @@
 
 #include <cmath>
 #include <cstdio>
+#include <future>
 #include <map>
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace audio
 {
@@ -28,8 +31,11 @@ enum class Output
     FixedStep,
 };
 
+// A stream's samples decode on a thread of their own, beside what the program does after opening it
+// (the demo builds its effects meanwhile); the first call that needs them waits for them.
 struct StreamEntry
 {
+    std::future<std::optional<Pcm>> decoding; // until the samples are taken
     Pcm pcm;
     std::unique_ptr<Playback> playback; // refers to pcm
 };
@@ -51,10 +57,28 @@ Library& TheLibrary()
 
 constexpr std::uint64_t kError = ~std::uint64_t(0);
 
+std::unique_ptr<Playback> PlaybackFor(const Pcm& pcm);
+
+// A file that did not decode after all leaves its handle invalid, as if it had been freed.
 StreamEntry* Find(Stream stream)
 {
-    auto found = TheLibrary().streams.find(stream);
-    return found == TheLibrary().streams.end() ? nullptr : found->second.get();
+    auto& streams = TheLibrary().streams;
+    auto found = streams.find(stream);
+    if (found == streams.end())
+        return nullptr;
+    StreamEntry& entry = *found->second;
+    if (entry.decoding.valid())
+    {
+        std::optional<Pcm> pcm = entry.decoding.get();
+        if (!pcm)
+        {
+            streams.erase(found);
+            return nullptr;
+        }
+        entry.pcm = std::move(*pcm);
+        entry.playback = PlaybackFor(entry.pcm);
+    }
+    return &entry;
 }
 
 void WarnSilent(const char* reason)
@@ -197,15 +221,19 @@ Stream StreamCreateFile(bool fromMemory, const char* file, std::uint64_t offset,
     Library& lib = TheLibrary();
     if (lib.output == Output::None)
         return 0;
-    std::optional<Pcm> pcm = DecodeMp3(SourceBytes(fromMemory, file, offset, length));
-    if (!pcm)
+    auto bytes = std::make_shared<const std::vector<unsigned char>>(SourceBytes(fromMemory, file, offset, length));
+    if (!HoldsWholeMp3(*bytes))
         return 0;
     auto entry = std::make_unique<StreamEntry>();
-    entry->pcm = std::move(*pcm);
-    entry->playback = PlaybackFor(entry->pcm);
+    entry->decoding = std::async(std::launch::async, [bytes] { return DecodeMp3(*bytes); });
     Stream handle = lib.nextHandle++;
     lib.streams[handle] = std::move(entry);
     return handle;
+}
+
+bool StreamReady(Stream stream)
+{
+    return Find(stream) != nullptr;
 }
 
 bool StreamFree(Stream stream)
@@ -289,8 +317,12 @@ void StepFrame()
     Library& lib = TheLibrary();
     if (lib.output != Output::FixedStep)
         return;
-    for (auto& [handle, entry] : lib.streams)
-        static_cast<FixedStepPlayback*>(entry->playback.get())->Step();
+    std::vector<Stream> handles;
+    for (const auto& stream : lib.streams)
+        handles.push_back(stream.first);
+    for (Stream handle : handles)
+        if (StreamEntry* entry = Find(handle))
+            static_cast<FixedStepPlayback*>(entry->playback.get())->Step();
 }
 
 } // namespace audio

@@ -119,4 +119,22 @@ TEST(Mp3Stream, FilesThatAreNotWholeMp3sAreRefused)
         EXPECT_EQ(audio::StreamCreateFile(false, c.path.c_str(), 0, 0, audio::kStreamPrescan), 0u) << c.name;
 }
 
+// Whole frames whose rate changes half way through decode to no stream: refused as it opens or,
+// found only while decoding, with a handle that turns invalid, never with half the samples.
+TEST(Mp3Stream, AFileThatFailsWhileDecodingLeavesNoStream)
+{
+    FixedStepSession session(60);
+    std::vector<unsigned char> joined = ReadBytes(Mp3File(kTone44));
+    const std::vector<unsigned char> second = ReadBytes(Mp3File(kTone48));
+    joined.insert(joined.end(), second.begin(), second.end());
+    const std::string path = WriteFile("two-rates.mp3", joined);
+    const audio::Stream stream = audio::StreamCreateFile(false, path.c_str(), 0, 0, audio::kStreamPrescan);
+    if (stream != 0)
+    {
+        EXPECT_FALSE(audio::StreamReady(stream));
+        EXPECT_FALSE(audio::ChannelPlay(stream, false));
+        EXPECT_EQ(audio::ChannelGetLength(stream, audio::kPosByte), ~std::uint64_t(0));
+    }
+}
+
 } // namespace
