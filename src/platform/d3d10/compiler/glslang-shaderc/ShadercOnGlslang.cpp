@@ -1,11 +1,13 @@
 // libshaderc's compile-to-SPIR-V call on glslang's interface (see shaderc/shaderc.h), with the
 // settings shaderc hands glslang: cascading errors, SPIR-V and Vulkan rules, HLSL input, default
-// version 110, link then map the interface, no debug information.
+// version 110, link then map the interface, no debug information, and HLSL's SPIR-V legalised
+// afterwards by SPIRV-Tools' optimiser with shaderc's passes and validator settings.
 #include "shaderc/shaderc.h"
 
 #include <glslang/Public/ResourceLimits.h>
 #include <glslang/Public/ShaderLang.h>
 #include <glslang/SPIRV/GlslangToSpv.h>
+#include <spirv-tools/optimizer.hpp>
 
 #include <cstdint>
 #include <map>
@@ -118,6 +120,27 @@ shaderc_compilation_result* Failed(shaderc_compilation_result* result, shaderc_c
     result->status = status;
     result->messages = std::move(messages);
     return result;
+}
+
+// HLSL's SPIR-V as glslang writes it is not yet valid Vulkan SPIR-V: a texture passed to a function
+// is copied into a local variable, which no GLSL can hold. shaderc runs SPIRV-Tools' legalisation
+// passes on it (not glslang's own shorter list, which folds fewer expressions and draws visibly
+// different pictures), after a validation with the rules relaxed for HLSL before legalisation.
+bool Legalise(std::vector<std::uint32_t>& words, std::string& messages)
+{
+    spvtools::ValidatorOptions validation;
+    validation.SetSkipBlockLayout(true);
+    validation.SetRelaxLogicalPointer(true);
+    validation.SetBeforeHlslLegalization(true);
+    spvtools::OptimizerOptions options;
+    options.set_validator_options(validation);
+    options.set_run_validator(true);
+
+    spvtools::Optimizer optimizer(SPV_ENV_VULKAN_1_0);
+    optimizer.SetMessageConsumer([&messages](spv_message_level_t, const char*, const spv_position_t&,
+                                             const char* message) { messages += std::string(message) + "\n"; });
+    optimizer.RegisterLegalizationPasses();
+    return optimizer.Run(words.data(), words.size(), &words, options);
 }
 
 void Configure(glslang::TShader& shader, const shaderc_compile_options& options, EShLanguage stage)
@@ -253,12 +276,13 @@ shaderc_compile_into_spv(const shaderc_compiler_t, const char* source_text, size
 
     spv::SpvBuildLogger logger;
     glslang::SpvOptions spvOptions;
-    // As shaderc does, HLSL's SPIR-V is legalised (a texture passed to a function is copied into a
-    // local variable, which no GLSL can hold): glslang runs SPIRV-Tools' passes itself when it was
-    // built with them, and does nothing here otherwise.
-    spvOptions.disableOptimizer = false;
+    spvOptions.disableOptimizer = true;
     glslang::GlslangToSpv(*program.getIntermediate(stage), result->words, &logger, &spvOptions);
     result->messages = std::string(shader.getInfoLog()) + logger.getAllMessages();
+    std::string legaliserMessages;
+    if (options.hlsl && !Legalise(result->words, legaliserMessages))
+        return Failed(result, shaderc_compilation_status_internal_error,
+                      "compilation succeeded but legalising its SPIR-V failed: " + legaliserMessages);
     return result;
 }
 
