@@ -35,6 +35,7 @@ PsgScene MakeMinifish()
             fin({8, side * 4, -2}, Normalized({-1, side * 0.8f, -0.3f}), {1, 0, 0}, 6, 5)); // pectoral
         fish.Append(Ellipsoid({1.6f, 1.6f, 1.6f}, 6, 4), Mat4::Translation({13, side * 3.2f, 2.5f})); // eye
     }
+    fish.WeldAcrossU(); // a hundred copies a frame; the programs read no u
     PsgScene scene;
     scene.AddNode(ToPsgMesh(fish));
     return scene;
