@@ -15,6 +15,7 @@
 #include "effects/squid/Squid.h"
 #include "effects/squid/SquidSegments.h"
 #include "offscreen_demo.h"
+#include "still_timer.h"
 
 #include "DX10Wrapper/DrawableScene.h"
 #include "DX10Wrapper/GraphicsDevice.h"
@@ -273,17 +274,6 @@ TEST_F(Effects, ShaftsFromACentreFarOutsideDrawNoBorderAcrossThePicture)
         EXPECT_LT(brightest, 0.1f) << "the middle of the picture, centre at y " << centreY;
     }
 }
-
-// A clock that stands still: the tests set the row themselves.
-class StillTimer : public sync::Timer
-{
-public:
-    void Pause() override {}
-    void Play() override {}
-    float GetRow() override { return 0; }
-    void SetRow(float) override {}
-    bool IsPlaying() override { return false; }
-};
 
 // The radar, at a row of its second part ("RadarSize" 2: a scope half the picture's height across),
 // drawn over a black back buffer.

@@ -3,11 +3,11 @@
 #include "System/Globals.h"
 #include "effects/plant/GrowingPlant.h"
 #include "offscreen_demo.h"
+#include "still_timer.h"
 
 #include <Vesk/Camera.h>
 #include <sync/Device.h>
 #include <sync/SyncValue.h>
-#include <sync/Timer.h>
 
 #include <gtest/gtest.h>
 
@@ -36,17 +36,6 @@ protected:
         delete tracks;
     }
 
-    // The tests set the row themselves.
-    class StillClock : public sync::Timer
-    {
-    public:
-        void Pause() override {}
-        void Play() override {}
-        float GetRow() override { return 0; }
-        void SetRow(float) override {}
-        bool IsPlaying() override { return false; }
-    };
-
     // The scene's colour and normal targets after drawing the plant alone.
     static std::vector<std::uint8_t> Drawn(bool cull, int& segments)
     {
@@ -63,7 +52,7 @@ protected:
     }
 
     static inline GrowingPlant* plant = nullptr;
-    static inline StillClock clock;
+    static inline StillTimer clock;
     static inline sync::Device* tracks = nullptr;
 };
 
