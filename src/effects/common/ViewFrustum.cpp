@@ -1,5 +1,7 @@
 #include "effects/common/ViewFrustum.h"
 
+#include <Vesk/Camera.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -68,4 +70,9 @@ bool ViewFrustum::Touches(const BoundingSphere& sphere) const
             -sphere.radius)
             return false;
     return true;
+}
+
+ViewFrustum SharedCameraView()
+{
+    return ViewFrustum(Vesk::sharedCamera.Projection() * Vesk::sharedCamera.View());
 }

@@ -32,6 +32,9 @@ private:
     Vesk::Vector4t<float> planes[6]; // unit normals in x, y, z; inside where n . p + w >= 0
 };
 
+// What the shared camera sees this frame.
+ViewFrustum SharedCameraView();
+
 // Copies the items whose sphere (sphereOf(item)) touches the view, in their order, to the front of
 // `visible`, and returns how many. `visible` must hold as many items as `items`: it keeps that
 // count, so an instance buffer made from it is rewritten in place and drawn with the returned count.

@@ -92,7 +92,7 @@ void GrowingPlant::MeasureSegments()
 
 // Of the born segments, those that can reach the view, written to the front of the node's
 // instance buffer.
-int GrowingPlant::DrawnInstances(int node, int born, const Demo::PlantShape& shape)
+int GrowingPlant::DrawnInstances(int node, int born, const Demo::PlantShape& shape, const ViewFrustum& view)
 {
     DX10Wrapper::Mesh& mesh = *nodes[node].drawable->mesh;
     const std::size_t k = std::size_t(node);
@@ -101,7 +101,6 @@ int GrowingPlant::DrawnInstances(int node, int born, const Demo::PlantShape& sha
         mesh.SetInstanceBuffer(kInstanceSlot, keys[k].data(), sizeof(Demo::Key), int(keys[k].size()));
         return born;
     }
-    const ViewFrustum view(Vesk::sharedCamera.Projection() * Vesk::sharedCamera.View());
     const int kept = Demo::GatherVisibleSegments(view, keys[k], born, extents[k], shape, visible[k]);
     if (kept > 0)
         mesh.SetInstanceBuffer(kInstanceSlot, visible[k].data(), sizeof(Demo::Key), int(visible[k].size()));
@@ -124,6 +123,7 @@ void GrowingPlant::Draw()
     shape.time = float(g_time);
     shape.eye = Vesk::sharedCamera.position;
     const float grow = GetSyncValue(kGrowTrack, g_row);
+    const ViewFrustum view = SharedCameraView();
     drawnSegments = 0;
     for (int k = 0; k < nodes.Count(); ++k)
     {
@@ -131,7 +131,7 @@ void GrowingPlant::Draw()
         Drawable& pass = *node.drawable;
         shape.world = node.transform;
         // Segments not yet born would be shaded only to collapse to nothing: draw the born ones.
-        const int shown = DrawnInstances(k, Demo::ShownCount(births[std::size_t(k)], grow), shape);
+        const int shown = DrawnInstances(k, Demo::ShownCount(births[std::size_t(k)], grow), shape, view);
         if (shown == 0)
             continue;
         drawnSegments += shown;

@@ -39,7 +39,7 @@ public:
 private:
     // The segment models' extents, measured again when a model is built anew while the demo runs.
     void MeasureSegments();
-    int DrawnInstances(int node, int born, const Demo::PlantShape& shape);
+    int DrawnInstances(int node, int born, const Demo::PlantShape& shape, const ViewFrustum& view);
 
     std::vector<const char*> models; // each node's segment model
     std::vector<Demo::SegmentExtent> extents;

@@ -9,7 +9,6 @@
 #include "DX10Wrapper/Mesh.h"
 #include "DX10Wrapper/Proxy.h"
 
-#include <Vesk/Camera.h>
 #include <Vesk/SharedRandom.h>
 
 #include <cstring>
@@ -56,9 +55,8 @@ void Fishies::SwimTowards(float x, float y, float z)
         const Vesk::Matrix4t<float> transform = FishTransform(fish[i], i, g_time);
         std::memcpy(instances[i].transform, transform.m, sizeof transform.m);
     }
-    const ViewFrustum view(Vesk::sharedCamera.Projection() * Vesk::sharedCamera.View());
     const int shown =
-        GatherVisible(view, instances, visibleInstances,
+        GatherVisible(SharedCameraView(), instances, visibleInstances,
                       [&](const Instance& instance) { return Transformed(TransformOf(instance), bounds); });
     if (shown == 0)
         return;

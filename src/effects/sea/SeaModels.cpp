@@ -39,11 +39,6 @@ constexpr float kFloorLiftPerAmount = 60;
 constexpr float kWeedSwayPerHeight = 0.08f * 1.4142136f;
 constexpr float kBreath = 2;
 
-ViewFrustum CameraView()
-{
-    return ViewFrustum(Vesk::sharedCamera.Projection() * Vesk::sharedCamera.View());
-}
-
 BoundingSphere Grown(const BoundingSphere& sphere, float margin)
 {
     return {sphere.centre, sphere.radius + margin};
@@ -138,7 +133,7 @@ void SeaModels::DrawTiles(float amount)
         LoadRelief();
     const float lift = kFloorLiftPerAmount * std::fabs(amount);
     const int shown =
-        GatherVisible(CameraView(), tileTransforms, visibleTiles,
+        GatherVisible(SharedCameraView(), tileTransforms, visibleTiles,
                       [&](const Matrix& tile) { return Grown(Transformed(tile, tileBounds), lift); });
     if (shown == 0)
         return;
@@ -150,7 +145,7 @@ void SeaModels::DrawWeedField()
 {
     const Vesk::Vector3t<float>& eye = Vesk::sharedCamera.position;
     Demo::ScatterWeedField(eye.x, eye.y, g_weeds);
-    const int shown = GatherVisible(CameraView(), g_weeds, visibleWeeds,
+    const int shown = GatherVisible(SharedCameraView(), g_weeds, visibleWeeds,
                                     [&](const Demo::Plante& weed)
                                     {
                                         const Vesk::Vector3t<float> foot(weed.position[0], weed.position[1],
@@ -168,7 +163,7 @@ void SeaModels::DrawCrash()
     // The wreck is modelled Y-up: a quarter turn about X stands it on the sea bed.
     const Matrix world = Matrix::Rotation(1, 0, 0, kQuarterTurn) * Matrix::Scaling(2, 2, 2);
     DX10Wrapper::Texture2D* textures[3] = {envMap, envMap2, envMap3};
-    const ViewFrustum view = CameraView();
+    const ViewFrustum view = SharedCameraView();
     for (int k = 0; k < 3; ++k)
         if (view.Touches(Transformed(world, crashBounds[k])))
             edgeFilter->DrawPlain(world, crashMeshes[k], textures[k]);
@@ -178,7 +173,7 @@ void SeaModels::DrawSquidland()
 {
     const Matrix base = Matrix::Translation(200, 0, 10) * Matrix::Scaling(0.1f, 0.1f, 0.1f);
     DX10Wrapper::Texture2D* textures[3] = {envMap2, envMap, envMap3};
-    const ViewFrustum view = CameraView();
+    const ViewFrustum view = SharedCameraView();
     for (int k = 0; k < 3; ++k)
     {
         const Matrix world = base * squidlandScene->nodes[k].transform;
@@ -192,7 +187,7 @@ void SeaModels::DrawSjefen()
     // Body, fins, eyes and jaw breathe; the lure hangs still.
     const Matrix base = Matrix::Translation(0, -4000, 400) * Matrix::Scaling(0.8f, 0.8f, 0.8f);
     DX10Wrapper::Texture2D* textures[5] = {envMap2, envMap2, envMap4, envMap2, envMap};
-    const ViewFrustum view = CameraView();
+    const ViewFrustum view = SharedCameraView();
     for (int k = 0; k < 5; ++k)
     {
         const DX10Wrapper::Scene::Node& node = sjefenScene->nodes[k];

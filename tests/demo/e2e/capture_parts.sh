@@ -9,9 +9,7 @@ set -euo pipefail
 
 source_dir=$(realpath "$1")
 program=$(realpath "$2")
-work=$(mktemp -d "${TMPDIR:-/tmp}/saltmarsh-capture-parts.XXXXXX")
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAILED: $1" >&2; exit 1; }
+source "$(dirname "$0")/scratch.sh" capture-parts
 
 # The title being written: particles in flight from the first frame of the range on.
 range=(--from 560 --to 620 --size 160x90 --fps 10 --lossless --program "$program")

@@ -9,9 +9,7 @@ set -euo pipefail
 
 program=$(realpath "$1")
 run_dir=$(realpath "$2")
-work=$(mktemp -d "${TMPDIR:-/tmp}/saltmarsh-parts.XXXXXX")
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAILED: $1" >&2; exit 1; }
+source "$(dirname "$0")/scratch.sh" parts
 
 # A low frame rate and a small picture keep the whole run short; each frame still takes the
 # particle steps and the fish and spring steps of half a second.
