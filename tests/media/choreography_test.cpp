@@ -16,6 +16,7 @@
 #include <fstream>
 #include <functional>
 #include <set>
+#include <stdlib.h>
 
 namespace {
 
@@ -194,18 +195,25 @@ TEST(Choreography, CameraFramesEachSectionsSubject)
 // The compilers on small sources, their output read back by the demo's track reader.
 class CompilerFixture : public testing::Test {
 protected:
-    std::string Write(const std::string& text)
+    // A folder of this test's own: the fixture's tests run as parallel processes.
+    void SetUp() override
     {
-        std::string path = (std::filesystem::temp_directory_path() / ("media_source_" + std::to_string(++counter) + ".txt")).string();
-        std::ofstream(path) << text;
-        written.push_back(path);
-        return path;
+        std::string pattern = (std::filesystem::temp_directory_path() / "media-source-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        folder = pattern;
     }
     void TearDown() override
     {
-        for (const std::string& path : written) std::filesystem::remove(path);
+        if (!folder.empty())
+            std::filesystem::remove_all(folder);
     }
-    std::vector<std::string> written;
+    std::string Write(const std::string& text)
+    {
+        std::string path = (folder / ("source_" + std::to_string(++counter) + ".txt")).string();
+        std::ofstream(path) << text;
+        return path;
+    }
+    std::filesystem::path folder;
     int counter = 0;
 };
 
