@@ -59,14 +59,14 @@ float RandomValue(uint step, uint k)
     return Random[k >> 2][k & 3];
 }
 
-Particle StepParticle(Particle p, uint id, uint step)
+float StepTime(uint step)
 {
-    float time = StepTimes[step >> 2][step & 3];
-    if (time < p.age)
-    {
-        p.position += HeldDrift * StepSeconds;
-        return p;
-    }
+    return StepTimes[step >> 2][step & 3];
+}
+
+// One step of a released particle: the water's current, a random shake and the rise carry it.
+Particle StepReleased(Particle p, uint id, uint step)
+{
     float3 wind = Velocity.SampleLevel(PointClamp, p.position * FieldScale, 0).xyz * WindGain;
     float3 shake = float3(RandomValue(step, id), RandomValue(step, id + 341u), RandomValue(step, id + 682u)) * Shake;
     float3 push = wind - p.velocity + shake + float3(0.0, 0.0, Rise);
@@ -75,14 +75,19 @@ Particle StepParticle(Particle p, uint id, uint step)
     return p;
 }
 
+// A particle's held steps all come before its released ones. Running them as two loops keeps the
+// field's fetch out of the held particles' work: a software rasterizer shades a group of particles
+// together and would otherwise pay every branch of every step for each of them.
 Particle vsUpdateParticle(Particle p, uint id : SV_VertexID)
 {
     // Faded out for good (the drawing shows nothing of it): no need to move it any more.
-    if (StepTimes[0].x - p.age >= SmokeSeconds)
-        return p;
-    uint steps = uint(Steps);
-    for (uint step = 0; step < steps; ++step)
-        p = StepParticle(p, id, step);
+    bool faded = StepTime(0) - p.age >= SmokeSeconds;
+    uint steps = faded ? 0u : uint(Steps);
+    uint step = 0;
+    for (; step < steps && StepTime(step) < p.age; ++step)
+        p.position += HeldDrift * StepSeconds;
+    for (; step < steps; ++step)
+        p = StepReleased(p, id, step);
     return p;
 }
 
