@@ -46,20 +46,28 @@ Drawable::~Drawable()
 
 void Drawable::FillScreenRectangle(const float rect[4])
 {
-    const float minX = rect[0], minY = rect[1], maxX = rect[2], maxY = rect[3];
-    // Position, texture coordinate: v = 0 at the top (maxY), as the post-processing passes expect.
-    const float vertices[6][4] = {
-        {minX, maxY, 0, 0}, {maxX, maxY, 1, 0}, {maxX, minY, 1, 1},
-        {minX, maxY, 0, 0}, {maxX, minY, 1, 1}, {minX, minY, 0, 1},
-    };
     mesh->AddVertexElement("Position", 0, DXGI_FORMAT_R32G32_FLOAT, 0, 0);
     mesh->AddVertexElement("TexCoord", 0, DXGI_FORMAT_R32G32_FLOAT, 0, 8);
     mesh->topology = D3D10_PRIMITIVE_TOPOLOGY_TRIANGLELIST;
-    mesh->SetVertexBuffer(0, vertices, 16, 6);
+    // v = 0 at the top (maxY), as the post-processing passes expect.
+    const float wholeTexture[4] = {0, 1, 1, 0};
+    PlaceScreenRectangle(rect, wholeTexture);
     renderState.blendDesc.BlendEnable[0] = FALSE;
     renderState.blendDesc.BlendEnable[1] = FALSE;
     renderState.depthStencilDesc.DepthEnable = FALSE;
     renderState.depthStencilDesc.DepthWriteMask = D3D10_DEPTH_WRITE_MASK_ZERO;
+}
+
+void Drawable::PlaceScreenRectangle(const float rect[4], const float texRect[4])
+{
+    const float minX = rect[0], minY = rect[1], maxX = rect[2], maxY = rect[3];
+    const float left = texRect[0], bottom = texRect[1], right = texRect[2], top = texRect[3];
+    // Position, texture coordinate.
+    const float vertices[6][4] = {
+        {minX, maxY, left, top}, {maxX, maxY, right, top},       {maxX, minY, right, bottom},
+        {minX, maxY, left, top}, {maxX, minY, right, bottom}, {minX, minY, left, bottom},
+    };
+    mesh->SetVertexBuffer(0, vertices, 16, 6);
 }
 
 template <class Action> void Drawable::ForEachStage(Action action)

@@ -60,6 +60,11 @@ public:
     void SetTexture(const char* name, ID3D10ShaderResourceView* view);
     void SetSampler(const char* name, ID3D10SamplerState* sampler);
 
+    // Moves a screen rectangle (as the constructor's) to rect, with texture coordinates texRect:
+    // (u at minX, v at minY, u at maxX, v at maxY). A pass that touches only part of the screen
+    // draws only that part.
+    void PlaceScreenRectangle(const float rect[4], const float texRect[4]);
+
     // Null draws the drawable's own mesh.
     void Draw(Mesh* mesh = nullptr);
     void DrawInstanced(Mesh* mesh = nullptr);
