@@ -285,6 +285,14 @@ void FakeSmoke::UploadVelocityField()
     fieldUploaded = true;
 }
 
+// Without a scroll to follow, a particle held through a pass leaves it as it came. Once that was so
+// in the last pass too, both buffers hold it alike (new particles go to both), so the youngest held
+// particles need not be copied from one to the other: a pass then moves only the released ones.
+bool FakeSmoke::HeldStandStill() const
+{
+    return heldDrift == std::array<float, 3>{} && !heldDriftedLastPass;
+}
+
 void FakeSmoke::Pass(int steps)
 {
     UploadVelocityField();
@@ -309,7 +317,9 @@ void FakeSmoke::Pass(int steps)
     // Only the slots that may still show are moved, each into its own place in the other buffer.
     // The rest hold particles that are gone for good, or parked ones never written.
     SlotRange ranges[2];
-    const int count = staging->LiveRanges(ranges);
+    const int count = HeldStandStill() ? staging->LiveRangesBeforeHeldAfter(stepTimes[std::size_t(steps - 1)], ranges)
+                                       : staging->LiveRanges(ranges);
+    heldDriftedLastPass = heldDrift != std::array<float, 3>{};
     for (int i = 0; i < count; ++i)
     {
         const UINT offset = UINT(ranges[i].first) * UINT(sizeof(Particle));

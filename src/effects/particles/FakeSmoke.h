@@ -77,6 +77,7 @@ private:
     void Upload(int firstByte, int endByte);
     // Runs `steps` fixed steps (at most kStepsPerPass) from simClock in one stream-output pass.
     void Pass(int steps);
+    bool HeldStandStill() const;
     void SpreadScroll();
     void FillRandomTable(int step);
     void UploadVelocityField();
@@ -109,6 +110,7 @@ private:
     float pendingScroll = 0;
     std::array<float, 3> scrollAxis{};
     std::array<float, 3> heldDrift{};
+    bool heldDriftedLastPass = false;
     static constexpr int kStepsPerPass = 16;
     static constexpr int kRandomPerStep = 1024;
     std::array<float, kRandomPerStep * kStepsPerPass> randomTable{};

@@ -98,8 +98,22 @@ void ParticleRing::DropFaded(double now)
 
 int ParticleRing::LiveRanges(SlotRange ranges[2]) const
 {
-    const int first = int(oldestLive % Size());
-    const int count = int(emitted - oldestLive);
+    return RangesOf(oldestLive, emitted, ranges);
+}
+
+int ParticleRing::LiveRangesBeforeHeldAfter(float time, SlotRange ranges[2]) const
+{
+    long long heldFrom = emitted;
+    while (heldFrom > oldestLive && time < staging[std::size_t((heldFrom - 1) % Size())].age)
+        --heldFrom;
+    return RangesOf(oldestLive, heldFrom, ranges);
+}
+
+// Particles [from, to) of all ever written, as slots of the ring.
+int ParticleRing::RangesOf(long long from, long long to, SlotRange ranges[2]) const
+{
+    const int first = int(from % Size());
+    const int count = int(to - from);
     if (count == 0)
         return 0;
     const int untilEnd = std::min(count, Size() - first);

@@ -82,8 +82,13 @@ public:
     void DropFaded(double now);
     // The slots of the particles not dropped, oldest first: one range, or two where they wrap.
     int LiveRanges(SlotRange ranges[2]) const;
+    // As LiveRanges, without the newest particles that all hold their place until after `time`:
+    // the youngest run of the ring whose ages are all later (as the update compares them).
+    int LiveRangesBeforeHeldAfter(float time, SlotRange ranges[2]) const;
 
 private:
+    int RangesOf(long long from, long long to, SlotRange ranges[2]) const;
+
     std::vector<Particle> staging;
     int ringIndex = 0;
     int written = 0;

@@ -261,4 +261,34 @@ TEST_F(ParticleUpdate, HeldScrolledParticlesStayWithTheScrollAtAnyFrameRate)
     }
 }
 
+// Once the scroll stops, held particles stay where it left them, frame after frame: the passes that
+// leave them out of the copy between the two buffers must not bring back an older place.
+TEST_F(ParticleUpdate, HeldParticlesStayWhereTheScrollLeftThemOnceItStops)
+{
+    constexpr int kRing = 8192, kPerCall = 2000, kScroller = 32;
+    const std::array<float, 4> turned{1, 0, 0, -1.5707964f};
+    const std::array<float, 3> place{-283, 132, 80}, scale{0.3f, 0.3f, 0.3f};
+    const double frameSeconds = 1.0 / 30;
+    g_time = 200;
+    Demo::FakeSmoke smoke(kRing);
+    smoke.simClock = g_time;
+    g_frameDelta = float(kPerCall) / 30000;
+    for (int frame = 0; frame < 3; ++frame)
+    {
+        g_time = 200 + frame * frameSeconds;
+        smoke.EmitScrolled(50.0f, kScroller, 30000, place, turned, scale, 150 - 30.0f * float(frame));
+        smoke.Draw(1.0f);
+    }
+    const std::vector<Particle> scrolled = Read(*smoke.Particles());
+    for (int frame = 3; frame < 7; ++frame)
+    {
+        g_time = 200 + frame * frameSeconds;
+        smoke.Draw(1.0f);
+        const std::vector<Particle> ring = Read(*smoke.Particles());
+        for (int id = 0; id < 3 * kPerCall; ++id)
+            ASSERT_EQ(ring[std::size_t(id)].position[2], scrolled[std::size_t(id)].position[2])
+                << "frame " << frame << ", particle " << id;
+    }
+}
+
 } // namespace

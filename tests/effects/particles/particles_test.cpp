@@ -188,6 +188,29 @@ TEST(ParticleEmission, FadedParticlesAreDroppedOldestFirst)
     EXPECT_EQ(LiveRanges(held), (Ranges{{0, 5}}));
 }
 
+// The update can leave out the youngest particles while they all still hold their place: the live
+// ranges stop before the newest run of particles let go after the given time, and wrap as they do.
+TEST(ParticleEmission, LiveRangesCanStopBeforeTheYoungestHeldParticles)
+{
+    Vesk::Bitmap picture = Picture(4, 4, 255);
+    ParticleRing ring(0, 10);
+    auto ignore = [](int, int) {};
+    ring.Emit(picture, Plain(6, 1), 1.0f, 0, ignore);  // slots 0-5, let go at about 1 s
+    ring.Emit(picture, Plain(6, 30), 1.0f, 0, ignore); // slots 6-9 and 0-1, let go at about 30 s
+    ring.DropFaded(0);
+    auto before = [&](float time)
+    {
+        Demo::SlotRange ranges[2];
+        Ranges found;
+        for (int i = 0, n = ring.LiveRangesBeforeHeldAfter(time, ranges); i < n; ++i)
+            found.push_back({ranges[i].first, ranges[i].count});
+        return found;
+    };
+    EXPECT_EQ(before(0), Ranges{}) << "every particle is still held";
+    EXPECT_EQ(before(5), (Ranges{{2, 4}})) << "only the first emission's survivors move";
+    EXPECT_EQ(before(40), (Ranges{{2, 8}, {0, 2}})) << "all are let go: the whole live ring";
+}
+
 // One lit pixel at (1, 0): every particle comes from it, jittered by the per-call generator that
 // starts at 3141 in every call, placed by the model matrix.
 TEST(ParticleEmission, PlacesThePickedPixelThroughTheModelWithTheCallsJitter)
