@@ -3,7 +3,6 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 
 // Plain IEEE double arithmetic only: the splits below rely on every product being rounded on its
 // own, so this file is built with contraction into fused multiply-adds turned off.
@@ -14,10 +13,10 @@ namespace
 using u64 = std::uint64_t;
 using u128 = unsigned __int128;
 
-// The binary fraction of 2/pi, 64 bits a word, behind one word of zeros: an angle's bits line up
-// with the table from one place below its own point, and angles just above pi/4 start there.
-// 1216 bits reach past the largest double's exponent by the 192 bits one reduction reads.
-// (Made with integer arithmetic from Machin's formula, checked against a second such formula.)
+// The binary fraction of 2/pi, 64 bits a word, behind one word of zeros that stand for the bits
+// an angle just above pi/4 reads before the point. Its 1280 bits reach the 192 that the largest
+// double reads from bit 970 on. (Made with integer arithmetic from Machin's formula for pi, and
+// checked against a second such formula.)
 constexpr u64 kTwoOverPi[] = {
     0x0000000000000000, 0xA2F9836E4E441529, 0xFC2757D1F534DDC0, 0xDB6295993C439041, 0xFE5163ABDEBBC561,
     0xB7246E3A424DD2E0, 0x06492EEA09D1921C, 0xFE1DEB1CB129A73E, 0xE88235F52EBB4484, 0xE99C7026B45F7E41,
@@ -31,8 +30,8 @@ constexpr double kHalfPiHigh = 0x1.921fb54442d18p+0;
 constexpr double kHalfPiLow = 0x1.1a62633145c07p-54;
 constexpr double kQuarterPi = 0x1.921fb54442d18p-1;
 
-// An angle as hi + lo (|lo| below half an ulp of hi), within a quarter turn of zero, and how many
-// quarter turns were taken off it (modulo 4).
+// An angle as hi + lo (|lo| below half an ulp of hi), within an eighth of a turn of zero, and how
+// many quarter turns were taken off it (modulo 4).
 struct Reduced
 {
     double hi;
@@ -51,7 +50,7 @@ void ExactProduct(double a, double b, double& product, double& error)
     error = ((aHigh * bHigh - product) + aHigh * bLow + aLow * bHigh) + aLow * bLow;
 }
 
-// The top 192 bits of 2/pi from bit `first` on (bit 1 is the first after the point; bits at 0 and
+// 192 bits of 2/pi from bit `first` on (bit 1 is the first after the point; bits at 0 and
 // below are zeros), as three words, most significant first.
 void TwoOverPiBits(int first, u64 (&bits)[3])
 {
