@@ -1,6 +1,8 @@
 #include "director/Timeline.h"
 #include "director/Tracks.h"
 
+#include <Vesk/Trig.h>
+
 #include <cmath>
 #include <initializer_list>
 #include <utility>
@@ -91,8 +93,8 @@ void Timeline::WreckSection(const TimelineInput& in)
         AddClock(TimelineStep::SetFishClock, in.time);
     AddValue(TimelineStep::DrawTiles, 1.0f);
     Add(TimelineStep::DrawCrash);
-    AddVector(TimelineStep::SwimTowards, float(20 * std::sin(0.5 * in.time)), float(20 * std::cos(0.45 * in.time)),
-              300);
+    AddVector(TimelineStep::SwimTowards, float(20 * Vesk::Sin(0.5 * in.time)),
+              float(20 * Vesk::Cos(0.45 * in.time)), 300);
     Add(TimelineStep::DrawSjefen);
     Add(TimelineStep::Compose);
     Add(TimelineStep::DrawSkyDome);
@@ -105,8 +107,8 @@ void Timeline::TitleSection(const TimelineInput& in)
     AddValue(TimelineStep::DrawTiles, 1.0f);
     Add(TimelineStep::DrawCrash);
     // The fish keep ahead of the travelling camera.
-    AddVector(TimelineStep::SwimTowards, float(p[0] + 100 * d[0] + 20 * std::sin(0.5 * in.time)),
-              float(p[1] + 100 * d[1] + 20 * std::cos(0.49 * in.time)), p[2] + 100 * d[2] + 50);
+    AddVector(TimelineStep::SwimTowards, float(p[0] + 100 * d[0] + 20 * Vesk::Sin(0.5 * in.time)),
+              float(p[1] + 100 * d[1] + 20 * Vesk::Cos(0.49 * in.time)), p[2] + 100 * d[2] + 50);
     if (Within(in.row, 1632, 2080))
         Add(TimelineStep::DrawSjefen);
     Add(TimelineStep::Compose);
@@ -127,8 +129,8 @@ void Timeline::SquidSection(const TimelineInput& in)
     if (in.row < 2880)
     {
         Add(TimelineStep::DrawSquidland);
-        AddVector(TimelineStep::SwimTowards, float(100 * std::sin(0.5 * in.time)),
-                  float(100 * std::cos(0.45 * in.time)), 300);
+        AddVector(TimelineStep::SwimTowards, float(100 * Vesk::Sin(0.5 * in.time)),
+                  float(100 * Vesk::Cos(0.45 * in.time)), 300);
         Add(TimelineStep::DrawSquid);
     }
     if (in.row > 2816)
@@ -188,8 +190,8 @@ void Timeline::GreetingEmissions(double row)
         e.delay = 6.0f;
         e.picture = kFirstGreetingPicture + k;
         e.rate = 5000;
-        e.position = {float(200 * std::sin(2 * kd) + 500), float(35 * std::sin(2.5 * kd) - 125),
-                      float(3 * std::cos(3 * kd) + 5)};
+        e.position = {float(200 * Vesk::Sin(2 * kd) + 500), float(35 * Vesk::Sin(2.5 * kd) - 125),
+                      float(3 * Vesk::Cos(3 * kd) + 5)};
         e.axisAngle = {0.5f, 0.8f, 0.0f, float(-0.7853981633974483 * kd)};
         e.scale = {0.3f, 0.3f, 0.3f};
     }

@@ -6,6 +6,7 @@
 
 #include <Vesk/Exception.h>
 #include <Vesk/Stream.h>
+#include <Vesk/Trig.h>
 
 #include <algorithm>
 #include <cmath>
@@ -150,7 +151,7 @@ CameraTracker::Values CameraTracker::Interpolate(int i, int j, double row) const
         return result;
     case Smooth:
     {
-        const double s = 1 - (0.5 * std::cos(kPi * t) + 0.5);
+        const double s = 1 - (0.5 * Vesk::Cos(kPi * t) + 0.5);
         for (int c = 0; c < 7; ++c)
             result[c] = float(a[c] + s * (b[c] - a[c]));
         return result;

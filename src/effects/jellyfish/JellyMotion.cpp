@@ -3,6 +3,7 @@
 #include "effects/jellyfish/ThreadMesh.h"
 
 #include <Vesk/SharedRandom.h>
+#include <Vesk/Trig.h>
 
 #include <cmath>
 
@@ -86,8 +87,8 @@ Vesk::Vector3t<float> JellyMotion::SwimPosition(double t) const
 {
     const double u = 0.04 * t;
     const double angle = params[1] * u - params[2];
-    return {static_cast<float>(400 * params[0] * std::sin(angle) + 400 * params[1]),
-            static_cast<float>(400 * params[0] * std::cos(angle) + 400 * params[0]),
+    return {static_cast<float>(400 * params[0] * Vesk::Sin(angle) + 400 * params[1]),
+            static_cast<float>(400 * params[0] * Vesk::Cos(angle) + 400 * params[0]),
             static_cast<float>(400 * params[2] + 10 * t + 750)};
 }
 

@@ -3,6 +3,7 @@
 #include <Vesk/Exception.h>
 #include <Vesk/HashMap.h>
 #include <Vesk/SharedRandom.h>
+#include <Vesk/Trig.h>
 
 #include <cmath>
 
@@ -98,8 +99,8 @@ void Springs::Step()
     {
         Vesk::Vector3t<float>& p = v[i].position;
         Vesk::Vector3t<float>& u = velocity[i];
-        u.x += std::sin(p.x) * kCurrentGain;
-        u.y += std::cos(p.y) * kCurrentGain;
+        u.x += Vesk::Sin(p.x) * kCurrentGain;
+        u.y += Vesk::Cos(p.y) * kCurrentGain;
         u.z -= kSink;
         p = p + u;
         u = u * kDamping;

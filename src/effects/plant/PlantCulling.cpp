@@ -1,5 +1,7 @@
 #include "effects/plant/PlantCulling.h"
 
+#include <Vesk/Trig.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -80,10 +82,11 @@ BoundingSphere SegmentBounds(const Key& key, const SegmentExtent& extent, const 
     Vector& c = sphere.centre;
     const float r = sphere.radius;
     const float reachOut = std::sqrt(c.x * c.x + c.y * c.y);
-    const float wobble = 1.0f + 0.3f * std::sin(shape.time * 0.6f);
+    const float wobble = 1.0f + 0.3f * Vesk::Sin(shape.time * 0.6f);
     const float angle = shape.twist * (kTwistPerReach * reachOut + kTwistPerHeight * c.z) * wobble;
     const float spread = std::fabs(shape.twist) * (kTwistPerReach + kTwistPerHeight) * kTwistWobble * r;
-    c = {std::cos(angle) * c.x - std::sin(angle) * c.y, std::sin(angle) * c.x + std::cos(angle) * c.y, c.z};
+    const float cosine = Vesk::Cos(angle), sine = Vesk::Sin(angle);
+    c = {cosine * c.x - sine * c.y, sine * c.x + cosine * c.y, c.z};
     sphere.radius += (reachOut + r) * spread;
     // The current pushes it sideways, more the higher it reaches.
     sphere.radius += kMostCurrent * std::fabs(shape.displace) * kSwayPerHeight * (std::fabs(c.z) + r);

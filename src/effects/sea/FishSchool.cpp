@@ -1,6 +1,7 @@
 #include "effects/sea/FishSchool.h"
 
 #include <Vesk/SharedRandom.h>
+#include <Vesk/Trig.h>
 
 #include <cmath>
 #include <vector>
@@ -152,7 +153,7 @@ int CatchUp(Vesk::Array<Fish>& fish, double& simTime, double time, const Vec3& t
 Vesk::Matrix4t<float> FishTransform(const Fish& fish, int index, double time)
 {
     using Matrix = Vesk::Matrix4t<float>;
-    const float roll = float(std::sin(double(index) + time));
+    const float roll = float(Vesk::Sin(double(index) + time));
     const float s = School::kDrawnScale;
     return Matrix::Translation(fish.position.x, fish.position.y, fish.position.z) * Matrix::Scaling(s, s, s) *
            Matrix::RotationBetween(Vec3(1, 0, 0), fish.direction) * Matrix::Rotation(1, 0, 0, roll);

@@ -1,5 +1,7 @@
 #include "effects/squid/SquidSegments.h"
 
+#include <Vesk/Trig.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -10,10 +12,11 @@ Vesk::Vector3t<double> SquidPath(double x)
 {
     const double a = 0.3 * x;
     const double b = 0.1 * a;
-    const double c = a + std::sin(b);
-    return {60 * (std::sin(0.1 * c) + std::sin(0.05 * c + 0.3)) + 400,
-            22 * (std::cos(0.1 * (a + std::cos(b + 2))) + std::cos(0.1 * (a + std::cos(b + 5)) + 34)) - 55,
-            20 * std::sin(0.1 * (a + std::sin(b + 1)) + 0.4) + 100};
+    const double c = a + Vesk::Sin(b);
+    return {60 * (Vesk::Sin(0.1 * c) + Vesk::Sin(0.05 * c + 0.3)) + 400,
+            22 * (Vesk::Cos(0.1 * (a + Vesk::Cos(b + 2))) + Vesk::Cos(0.1 * (a + Vesk::Cos(b + 5)) + 34)) -
+                55,
+            20 * Vesk::Sin(0.1 * (a + Vesk::Sin(b + 1)) + 0.4) + 100};
 }
 
 Vesk::Matrix4t<float> SquidSegmentMatrix(int segment, double row, double time)

@@ -34,8 +34,8 @@ float SegmentFactor(int32_t type, float t)
         return t;
     case sync::Smooth:
         return static_cast<float>((1.0 - std::cos(static_cast<double>(t) * std::numbers::pi)) * 0.5);
-    default: // ramp
-        return static_cast<float>(std::pow(static_cast<double>(t), 2.0));
+    default: // ramp, as a product: the same on every C library
+        return static_cast<float>(static_cast<double>(t) * t);
     }
 }
 

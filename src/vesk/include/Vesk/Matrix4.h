@@ -7,6 +7,7 @@
 // undefined results.
 #pragma once
 
+#include <Vesk/Trig.h>
 #include <Vesk/Vector3.h>
 #include <Vesk/Vector4.h>
 
@@ -74,7 +75,7 @@ template <typename T> struct Matrix4t
     {
         if (angle == 0)
             return Identity();
-        T c = std::cos(angle), s = std::sin(angle);
+        T c = Vesk::Cos(angle), s = Vesk::Sin(angle);
         if (x == 1 && y == 0 && z == 0)
             return FromRows3({1, 0, 0}, {0, c, -s}, {0, s, c});
         if (x == 0 && y == 1 && z == 0)
@@ -114,7 +115,7 @@ template <typename T> struct Matrix4t
     static Matrix4t Perspective(T fovY, T aspect, T zNear, T zFar)
     {
         Matrix4t p = Identity();
-        T y = T(1) / std::tan(fovY / 2);
+        T y = T(1) / Vesk::Tan(fovY / 2);
         p.m[0] = y / aspect;
         p.m[5] = y;
         p.m[10] = -zFar / (zNear - zFar);

@@ -3,6 +3,8 @@
 // normalised form is undefined.
 #pragma once
 
+#include <Vesk/Trig.h>
+
 #include <cmath>
 
 namespace Vesk
@@ -49,8 +51,8 @@ template <typename T> struct Vector3t
     Vector3t Rotated(const Vector3t& axis, double angle) const
     {
         Vector3t n = axis.Normalized();
-        T c = static_cast<T>(std::cos(angle));
-        T s = static_cast<T>(std::sin(angle));
+        T c = static_cast<T>(Vesk::Cos(angle));
+        T s = static_cast<T>(Vesk::Sin(angle));
         T t = T(1) - c;
         Vector3t r{(c + t * n.x * n.x) * x + (t * n.x * n.y + s * n.z) * y + (t * n.x * n.z - s * n.y) * z,
                    (t * n.x * n.y - s * n.z) * x + (c + t * n.y * n.y) * y + (t * n.y * n.z + s * n.x) * z,
