@@ -1,6 +1,7 @@
 #include "DX10Wrapper/ShaderCompilation.h"
 
 #include "DX10Wrapper/IncludeHandler.h"
+#include "d3d10/compiler/CompileCache.h"
 #include "d3d10/compiler/CompilerProcess.h"
 
 namespace DX10Wrapper
@@ -11,8 +12,12 @@ CompileResult CompileShader(const Vesk::String& source, const Vesk::String& file
 {
     CompileResult result;
     const auto compile = where == CompileIn::ChildProcess ? D3D10CompileShaderInChild : D3D10CompileShader;
-    const HRESULT status = compile(source.CStr(), static_cast<SIZE_T>(source.Length()), fileName.CStr(), nullptr,
-                                   include, entryPoint, profile, 0, &result.code, &result.errors);
+    // What compiled before, unchanged, comes from the user's cache folder: start-up translates only
+    // the shaders that changed since the last run of this build.
+    static const std::string cacheFolder = D3D10GL::ShaderCacheFolder();
+    const HRESULT status = D3D10CompileShaderCached(
+        cacheFolder, D3D10GL::ProgramBuildId(), compile, source.CStr(), static_cast<SIZE_T>(source.Length()),
+        fileName.CStr(), nullptr, include, entryPoint, profile, 0, &result.code, &result.errors);
     result.crashed = status == D3D10GL_E_COMPILER_CRASHED;
     return result;
 }
