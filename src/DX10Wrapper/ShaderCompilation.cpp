@@ -1,6 +1,7 @@
 #include "DX10Wrapper/ShaderCompilation.h"
 
 #include "DX10Wrapper/IncludeHandler.h"
+#include "DX10Wrapper/ShadersAhead.h"
 #include "d3d10/compiler/CompileCache.h"
 #include "d3d10/compiler/CompilerProcess.h"
 
@@ -11,6 +12,8 @@ CompileResult CompileShader(const Vesk::String& source, const Vesk::String& file
                             const char* entryPoint, const char* profile, CompileIn where)
 {
     CompileResult result;
+    if (where == CompileIn::ThisProcess)
+        ClaimShaderCompile(fileName, entryPoint, profile);
     const auto compile = where == CompileIn::ChildProcess ? D3D10CompileShaderInChild : D3D10CompileShader;
     // What compiled before, unchanged, comes from the user's cache folder: start-up translates only
     // the shaders that changed since the last run of this build.

@@ -75,6 +75,14 @@ TEST_F(ZipFileSystemTest, ReadsStoredDeflatedAndEmptyEntries)
     EXPECT_EQ(0, empty->GetLength());
     EXPECT_EQ(0, empty->Read(&byte, 1, 1));
     EXPECT_EQ(1, empty->refCount);
+
+    // Listed in the archive's order, and an open entry stays readable after a listing.
+    const Vesk::Array<Vesk::String> names = files.EntryNames();
+    ASSERT_EQ(3, names.Count());
+    EXPECT_STREQ("Shaders/sky.fx", names[0].CStr());
+    EXPECT_STREQ("Data/big.bin", names[1].CStr());
+    EXPECT_STREQ("Data/empty.txt", names[2].CStr());
+    EXPECT_EQ(big, ReadWhole(files, "Data/big.bin"));
 }
 
 TEST_F(ZipFileSystemTest, NamesMatchWithoutRegardToCaseButSlashesMatter)

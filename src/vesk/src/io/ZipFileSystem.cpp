@@ -98,4 +98,19 @@ Stream* ZipFileSystem::OpenFileStart(const String& name, int bytes)
     return new BufferStream(buffer.Detach());
 }
 
+Array<String> ZipFileSystem::EntryNames()
+{
+    unzFile zip = static_cast<unzFile>(archive);
+    Array<String> names;
+    char name[1024];
+    for (int at = unzGoToFirstFile(zip); at == UNZ_OK; at = unzGoToNextFile(zip))
+    {
+        unz_file_info info;
+        if (unzGetCurrentFileInfo(zip, &info, name, sizeof name, nullptr, 0, nullptr, 0) == UNZ_OK &&
+            info.size_filename < sizeof name)
+            names.Add(String(name));
+    }
+    return names;
+}
+
 } // namespace Vesk
