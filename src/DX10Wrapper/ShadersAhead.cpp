@@ -1,4 +1,5 @@
 #include "DX10Wrapper/ShadersAhead.h"
+#include "DX10Wrapper/ShaderCompilation.h"
 
 #include "d3d10/compiler/CompileAhead.h"
 #include "d3d10/compiler/CompileCache.h"
@@ -90,49 +91,62 @@ std::string JobName(const std::string& fileName, const std::string& entryPoint, 
     return fileName + '\n' + entryPoint + '\n' + profile;
 }
 
-void CompileStageAhead(Archive& archive, const std::string& cacheFolder, const std::string& fileName,
-                       const std::string& source, const D3D10GL::GuessedStage& stage)
+bool CompileStageAhead(Archive& archive, const D3D10GL::CompileCacheFolders& folders,
+                       const std::string& fileName, const std::string& source,
+                       const D3D10GL::GuessedStage& stage)
 {
     ArchiveInclude includes(archive);
     ID3D10Blob* code = nullptr;
     ID3D10Blob* errors = nullptr;
-    D3D10CompileShaderCached(cacheFolder, D3D10GL::ProgramBuildId(), D3D10CompileShader, source.data(),
-                             source.size(), fileName.c_str(), nullptr, &includes, stage.entryPoint.c_str(),
-                             stage.profile, 0, &code, &errors);
+    const HRESULT result = D3D10CompileShaderCached(
+        folders, D3D10GL::ProgramBuildId(), D3D10CompileShader, source.data(), source.size(),
+        fileName.c_str(), nullptr, &includes, stage.entryPoint.c_str(), stage.profile, 0, &code, &errors);
     for (ID3D10Blob* blob : {code, errors})
         if (blob)
             blob->Release();
+    return SUCCEEDED(result);
+}
+
+// Each guessed stage of each shader file of the archive, with the file's source.
+template <class Action> void ForEachStage(Archive& archive, Action action)
+{
+    const auto readInclude = [&archive](const std::string& name) -> std::optional<std::string>
+    {
+        try
+        {
+            return archive.Read(name);
+        }
+        catch (const Vesk::Exception&)
+        {
+            return std::nullopt;
+        }
+    };
+    for (const std::string& file : archive.ShaderFiles())
+    {
+        auto source = std::make_shared<const std::string>(archive.Read(file));
+        for (const D3D10GL::GuessedStage& stage : D3D10GL::GuessStages(*source, readInclude))
+            action(file, source, stage);
+    }
 }
 
 // Reads each shader file and queues its stages; runs on a compiling thread too, so that start-up
 // does not wait for the reading either.
-void PlanStages(D3D10GL::CompileAhead& queue, Archive& archive, const std::string& cacheFolder)
+void PlanStages(D3D10GL::CompileAhead& queue, Archive& archive, const D3D10GL::CompileCacheFolders& folders)
 {
-    for (const std::string& file : archive.ShaderFiles())
-    {
-        auto source = std::make_shared<const std::string>(archive.Read(file));
-        const auto readInclude = [&archive](const std::string& name) -> std::optional<std::string>
-        {
-            try
-            {
-                return archive.Read(name);
-            }
-            catch (const Vesk::Exception&)
-            {
-                return std::nullopt;
-            }
-        };
-        for (const D3D10GL::GuessedStage& stage : D3D10GL::GuessStages(*source, readInclude))
-            queue.Add(JobName(file, stage.entryPoint, stage.profile),
-                      [&archive, &cacheFolder, file, source, stage]
-                      { CompileStageAhead(archive, cacheFolder, file, *source, stage); });
-    }
+    ForEachStage(archive,
+                 [&](const std::string& file, std::shared_ptr<const std::string> source,
+                     const D3D10GL::GuessedStage& stage)
+                 {
+                     queue.Add(JobName(file, stage.entryPoint, stage.profile),
+                               [&archive, &folders, file, source, stage]
+                               { CompileStageAhead(archive, folders, file, *source, stage); });
+                 });
 }
 
 // The archive is declared before the queue, so the queue's threads stop before it closes.
 struct Ahead
 {
-    std::string cacheFolder;
+    D3D10GL::CompileCacheFolders folders;
     std::unique_ptr<Archive> archive;
     std::unique_ptr<D3D10GL::CompileAhead> queue;
 };
@@ -143,11 +157,11 @@ std::unique_ptr<Ahead> ahead;
 void StartCompilingShadersAhead(const char* archivePath)
 {
     StopCompilingShadersAhead();
-    const std::string cacheFolder = D3D10GL::ShaderCacheFolder();
-    if (cacheFolder.empty() || D3D10GL::ProgramBuildId().empty())
+    // Without a folder to leave them in, the compiles would be thrown away.
+    if (ShaderCacheFolders().user.empty() || D3D10GL::ProgramBuildId().empty())
         return;
     auto started = std::make_unique<Ahead>();
-    started->cacheFolder = cacheFolder;
+    started->folders = ShaderCacheFolders();
     try
     {
         started->archive = std::make_unique<Archive>(archivePath);
@@ -160,8 +174,19 @@ void StartCompilingShadersAhead(const char* archivePath)
     const unsigned processors = std::thread::hardware_concurrency();
     started->queue = std::make_unique<D3D10GL::CompileAhead>(processors > 1 ? processors - 1 : 1);
     Ahead& a = *started;
-    a.queue->Add("", [&a] { PlanStages(*a.queue, *a.archive, a.cacheFolder); });
+    a.queue->Add("", [&a] { PlanStages(*a.queue, *a.archive, a.folders); });
     ahead = std::move(started);
+}
+
+int CompileArchiveShaders(const char* archivePath, const std::string& folder)
+{
+    Archive archive(archivePath);
+    const D3D10GL::CompileCacheFolders folders{folder, ""};
+    int failed = 0;
+    ForEachStage(archive, [&](const std::string& file, std::shared_ptr<const std::string> source,
+                              const D3D10GL::GuessedStage& stage)
+                 { failed += CompileStageAhead(archive, folders, file, *source, stage) ? 0 : 1; });
+    return failed;
 }
 
 void StopCompilingShadersAhead()

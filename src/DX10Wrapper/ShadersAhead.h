@@ -11,12 +11,19 @@
 
 #include <Vesk/String.h>
 
+#include <string>
+
 namespace DX10Wrapper
 {
 
 // Starts compiling the stages of the archive at `archivePath` (a path the Proxy opens too); nothing
 // happens when it cannot be opened.
 void StartCompilingShadersAhead(const char* archivePath);
+
+// Compiles every stage guessed in the archive into the cache folder `folder` (the build's
+// translation of the archive for the program beside it). Returns how many guesses did not compile;
+// throws Vesk::Exception when the archive cannot be read.
+int CompileArchiveShaders(const char* archivePath, const std::string& folder);
 
 // Drops the stages not started and waits for those compiling. Call it before anything the
 // compilers use goes away.

@@ -80,7 +80,7 @@ protected:
     }
     void TearDown() override { fs::remove_all(folder); }
 
-    Result Compile(const Shader& shader, const std::string& where)
+    Result Compile(const Shader& shader, const D3D10GL::CompileCacheFolders& where)
     {
         MemoryInclude include;
         include.files["Data/common.hlsl"] = shader.common;
@@ -100,7 +100,7 @@ protected:
         result.opened = include.opened;
         return result;
     }
-    Result Compile(const Shader& shader) { return Compile(shader, folder); }
+    Result Compile(const Shader& shader) { return Compile(shader, {folder, ""}); }
 
     std::string OnlyEntry() const
     {
@@ -207,12 +207,33 @@ TEST_F(CompileCacheTest, FailuresAndUnusableFoldersCompileEveryTime)
     compilesRun = 0;
     Shader unidentified;
     unidentified.buildId = "";
-    Compile(Shader(), "");
-    Compile(Shader(), "");
+    Compile(Shader(), {"", ""});
+    Compile(Shader(), {"", ""});
     Compile(unidentified);
     Compile(unidentified);
     EXPECT_EQ(4, compilesRun);
     EXPECT_FALSE(fs::exists(folder));
+}
+
+TEST_F(CompileCacheTest, TheShippedFolderIsReadAfterTheUsersAndNeverWritten)
+{
+    const std::string shipped = folder + "-shipped";
+    Shader edited;
+    edited.source += "// edited\n";
+    Compile(Shader()); // the build's translation, made into what becomes the shipped folder
+    fs::rename(folder, shipped);
+    compilesRun = 0;
+    EXPECT_EQ(S_OK, Compile(Shader(), {folder, shipped}).status);
+    EXPECT_EQ(0, compilesRun) << "found beside the program";
+    EXPECT_FALSE(fs::exists(folder)) << "nothing copied into the user's folder";
+
+    Compile(edited, {folder, shipped}); // a stale shipped entry: compiled into the user's folder
+    Compile(edited, {folder, shipped});
+    EXPECT_EQ(1, compilesRun);
+    EXPECT_EQ(1, std::distance(fs::directory_iterator(shipped), fs::directory_iterator()));
+    Compile(Shader(), {"", shipped});
+    EXPECT_EQ(1, compilesRun) << "read without a user's folder too";
+    fs::remove_all(shipped);
 }
 
 TEST(ProgramBuildId, IsThisProgramsGnuBuildId)

@@ -174,30 +174,35 @@ const std::string& ProgramBuildId()
 
 using namespace D3D10GL;
 
-HRESULT D3D10CompileShaderCached(const std::string& folder, const std::string& buildId,
+HRESULT D3D10CompileShaderCached(const CompileCacheFolders& folders, const std::string& buildId,
                                  D3D10CompileFunction compile, LPCSTR pSrcData, SIZE_T SrcDataSize,
                                  LPCSTR pFileName, const D3D10_SHADER_MACRO* pDefines,
                                  ID3D10Include* pInclude, LPCSTR pFunctionName, LPCSTR pProfile, UINT Flags,
                                  ID3D10Blob** ppShader, ID3D10Blob** ppErrorMsgs)
 {
-    const bool cached =
-        !folder.empty() && !buildId.empty() && pSrcData && pFunctionName && pProfile && ppShader;
+    const bool cached = (!folders.user.empty() || !folders.shipped.empty()) && !buildId.empty() && pSrcData &&
+                        pFunctionName && pProfile && ppShader;
     if (!cached)
         return compile(pSrcData, SrcDataSize, pFileName, pDefines, pInclude, pFunctionName, pProfile, Flags,
                        ppShader, ppErrorMsgs);
 
     const CompileKey key =
         KeyOf(buildId, pSrcData, SrcDataSize, pFileName, pDefines, pFunctionName, pProfile, Flags);
-    const std::string path = folder + "/" + SlotName(key);
-    const std::optional<CompileCacheEntry> entry = ReadEntryFile(path);
-    if (entry && entry->key == key && SameIncludes(entry->includes, pInclude))
+    const std::string slot = SlotName(key);
+    for (const std::string& folder : {folders.user, folders.shipped})
     {
-        *ppShader = CreateBlob(entry->code.data(), entry->code.size());
-        if (ppErrorMsgs)
-            *ppErrorMsgs = entry->messages.empty()
-                               ? nullptr
-                               : CreateBlob(entry->messages.data(), entry->messages.size());
-        return S_OK;
+        if (folder.empty())
+            continue;
+        const std::optional<CompileCacheEntry> entry = ReadEntryFile(folder + "/" + slot);
+        if (entry && entry->key == key && SameIncludes(entry->includes, pInclude))
+        {
+            *ppShader = CreateBlob(entry->code.data(), entry->code.size());
+            if (ppErrorMsgs)
+                *ppErrorMsgs = entry->messages.empty()
+                                   ? nullptr
+                                   : CreateBlob(entry->messages.data(), entry->messages.size());
+            return S_OK;
+        }
     }
 
     RecordingInclude recording(pInclude);
@@ -205,8 +210,9 @@ HRESULT D3D10CompileShaderCached(const std::string& folder, const std::string& b
     const HRESULT result =
         compile(pSrcData, SrcDataSize, pFileName, pDefines, pInclude ? &recording : nullptr, pFunctionName,
                 pProfile, Flags, ppShader, &errors);
-    if (SUCCEEDED(result) && *ppShader)
-        WriteEntryFile(path, {key, std::move(recording.files), BlobBytes(*ppShader), BlobBytes(errors)});
+    if (SUCCEEDED(result) && *ppShader && !folders.user.empty())
+        WriteEntryFile(folders.user + "/" + slot,
+                       {key, std::move(recording.files), BlobBytes(*ppShader), BlobBytes(errors)});
     if (ppErrorMsgs)
         *ppErrorMsgs = errors;
     else if (errors)
