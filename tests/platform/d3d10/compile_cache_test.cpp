@@ -3,6 +3,8 @@
 // folder costs a compile and nothing else.
 #include "d3d10/compiler/CompileCache.h"
 
+#include "memory_include.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -27,31 +29,6 @@ HRESULT CountedCompile(LPCSTR source, SIZE_T size, LPCSTR name, const D3D10_SHAD
     ++compilesRun;
     return D3D10CompileShader(source, size, name, defines, include, entry, profile, flags, code, errors);
 }
-
-class MemoryInclude final : public ID3D10Include
-{
-public:
-    std::map<std::string, std::string> files;
-    std::vector<std::string> opened;
-    int open = 0;
-
-    HRESULT Open(D3D10_INCLUDE_TYPE, LPCSTR name, LPCVOID, LPCVOID* data, UINT* bytes) override
-    {
-        opened.push_back(name);
-        auto file = files.find(name);
-        if (file == files.end())
-            return E_FAIL;
-        *data = file->second.data();
-        *bytes = static_cast<UINT>(file->second.size());
-        ++open;
-        return S_OK;
-    }
-    HRESULT Close(LPCVOID) override
-    {
-        --open;
-        return S_OK;
-    }
-};
 
 struct Shader
 {
