@@ -93,6 +93,10 @@ TEST_F(ZipFileSystemTest, NamesMatchWithoutRegardToCaseButSlashesMatter)
               MessageOf([&] { files.OpenFile("Data\\foo.png"); }));
     EXPECT_EQ("Couldn't locate file in zip-archive: Data/bar.png",
               MessageOf([&] { files.OpenFile("Data/bar.png"); }));
+
+    // Of two names that differ in case only, the first listed is the one opened.
+    Vesk::ZipFileSystem twins(Archive({{"Data/A.txt", ToBytes("first")}, {"data/a.txt", ToBytes("second")}}));
+    EXPECT_EQ(ToBytes("first"), ReadWhole(twins, "data/a.txt"));
 }
 
 TEST_F(ZipFileSystemTest, OnlyReadModeIsAccepted)

@@ -34,6 +34,10 @@ private:
     int OpenEntry(const String& name);
 
     void* archive; // minizip's unzFile, kept out of this header
+    // Where each entry's header is, by its name in lower case: minizip finds a name by reading the
+    // directory from its start, a seek and a read for every entry before it.
+    struct EntryIndex;
+    EntryIndex* index;
 };
 
 } // namespace Vesk
