@@ -401,6 +401,8 @@ int RunDemo(const Options& options)
     // The shaders translate on the other processors while the window opens and the effects load.
     // The preview compiles the content folder's sources instead of the archive's.
     const DX10Wrapper::ShadersAhead shadersAhead(kArchiveFile, options.mode != Options::Mode::Preview);
+    // The music takes longer to decode than the window and the effects take to load: it starts first.
+    audio::DecodeFileAhead(kMusicFile);
 
     // A borderless popup, as the demo has always opened; --windowed asks for a frame.
     const bool framed = options.fullscreen.has_value() && !*options.fullscreen && !IsOffline(options);
