@@ -1,18 +1,38 @@
 #include "DX10Wrapper/ShaderCompilation.h"
 
 #include "DX10Wrapper/IncludeHandler.h"
+#include "DX10Wrapper/ShadersAhead.h"
+#include "d3d10/compiler/CompileCache.h"
 #include "d3d10/compiler/CompilerProcess.h"
+#include "os/ExecutableFolder.h"
 
 namespace DX10Wrapper
 {
+
+const D3D10GL::CompileCacheFolders& ShaderCacheFolders()
+{
+    static const D3D10GL::CompileCacheFolders folders = []
+    {
+        const std::string programFolder = os::ExecutableFolder();
+        return D3D10GL::CompileCacheFolders{
+            D3D10GL::ShaderCacheFolder(), programFolder.empty() ? "" : programFolder + kShippedShaderFolder};
+    }();
+    return folders;
+}
 
 CompileResult CompileShader(const Vesk::String& source, const Vesk::String& fileName, ID3D10Include* include,
                             const char* entryPoint, const char* profile, CompileIn where)
 {
     CompileResult result;
+    if (where == CompileIn::ThisProcess)
+        ClaimShaderCompile(fileName, entryPoint, profile);
     const auto compile = where == CompileIn::ChildProcess ? D3D10CompileShaderInChild : D3D10CompileShader;
-    const HRESULT status = compile(source.CStr(), static_cast<SIZE_T>(source.Length()), fileName.CStr(), nullptr,
-                                   include, entryPoint, profile, 0, &result.code, &result.errors);
+    // What compiled before, unchanged, comes from the cache: start-up translates only the shaders
+    // that changed since the build or the last run of this build.
+    const HRESULT status =
+        D3D10CompileShaderCached(ShaderCacheFolders(), D3D10GL::ProgramBuildId(), compile, source.CStr(),
+                                 static_cast<SIZE_T>(source.Length()), fileName.CStr(), nullptr, include,
+                                 entryPoint, profile, 0, &result.code, &result.errors);
     result.crashed = status == D3D10GL_E_COMPILER_CRASHED;
     return result;
 }

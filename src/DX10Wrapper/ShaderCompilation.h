@@ -2,6 +2,7 @@
 // text of an exception. Internal to Program and the stand-alone shaders.
 #pragma once
 
+#include "d3d10/compiler/CompileCache.h"
 #include "d3d10/d3d10.h"
 
 #include <Vesk/Array.h>
@@ -26,9 +27,15 @@ struct CompileResult
     bool crashed = false;         // the compiler ended its process; errors say how
 };
 
+// Where compiled shaders are kept between runs: the user's cache folder, and the folder the build
+// filled beside the program (kShippedShaderFolder), read only.
+const D3D10GL::CompileCacheFolders& ShaderCacheFolders();
+constexpr const char* kShippedShaderFolder = "shader-cache";
+
 // fileName names the source in the compiler's messages ("Data/x.hlsl:12: error: ...").
 CompileResult CompileShader(const Vesk::String& source, const Vesk::String& fileName, ID3D10Include* include,
-                            const char* entryPoint, const char* profile, CompileIn where = CompileIn::ThisProcess);
+                            const char* entryPoint, const char* profile,
+                            CompileIn where = CompileIn::ThisProcess);
 
 // One stage's compile through an IncludeHandler of its own, with what its includes left: it holds
 // nothing shared, so stages of one program can compile on different threads.

@@ -20,6 +20,7 @@
 
 #include "DX10Wrapper/GraphicsDevice.h"
 #include "DX10Wrapper/Proxy.h"
+#include "DX10Wrapper/ShadersAhead.h"
 #include "DX10Wrapper/Window.h"
 #include "audio/Audio.h"
 #include "d3d10/D3D10DeviceStats.h"
@@ -44,6 +45,7 @@ namespace
 {
 constexpr float kExitThreshold = 10.0f;
 const char* const kMusicFile = "deepwell.mp3";
+const char* const kArchiveFile = "deepwell.ffs";
 const char* const kMusicFailed = "failed to open music";
 
 double GetSeconds()
@@ -181,6 +183,7 @@ int Run::Play()
     if (InterruptingSignal() != 0)
         return Finish();
     auto director = std::make_unique<Director>();
+    DX10Wrapper::StopCompilingShadersAhead(); // every effect has loaded what it compiles
     // The music decoded while the effects loaded. Nothing is written before the media have loaded:
     // a run that cannot start leaves the output as it was.
     if (!audio::StreamReady(stream))
@@ -395,6 +398,11 @@ int RunDemo(const Options& options)
     std::optional<BenchmarkReport> report;
     if (options.mode == Options::Mode::Benchmark)
         report.emplace(options.outputPath);
+    // The shaders translate on the other processors while the window opens and the effects load.
+    // The preview compiles the content folder's sources instead of the archive's.
+    const DX10Wrapper::ShadersAhead shadersAhead(kArchiveFile, options.mode != Options::Mode::Preview);
+    // The music takes longer to decode than the window and the effects take to load: it starts first.
+    audio::DecodeFileAhead(kMusicFile);
 
     // A borderless popup, as the demo has always opened; --windowed asks for a frame.
     const bool framed = options.fullscreen.has_value() && !*options.fullscreen && !IsOffline(options);

@@ -85,6 +85,8 @@ private:
             SetOutput(Options::Mode::Capture);
         else if (option == "--frames")
             SetOutput(Options::Mode::Frames);
+        else if (option == "--compile-shaders")
+            SetOutput(Options::Mode::CompileShaders);
         else if (option == "--size")
         {
             if (!ParseSize(Value(option), options.width, options.height) && error.empty())
@@ -114,9 +116,10 @@ private:
     void SetOutput(Options::Mode mode)
     {
         options.mode = mode;
-        options.outputPath = Value(mode == Options::Mode::Capture  ? "--capture"
-                                   : mode == Options::Mode::Frames ? "--frames"
-                                                                   : "--benchmark-out");
+        options.outputPath = Value(mode == Options::Mode::Capture          ? "--capture"
+                                   : mode == Options::Mode::Frames         ? "--frames"
+                                   : mode == Options::Mode::CompileShaders ? "--compile-shaders"
+                                                                           : "--benchmark-out");
         if (options.outputPath.empty() && error.empty())
             error = "the output path is empty";
     }
@@ -213,6 +216,10 @@ Changing the media (a window that holds, steps and jumps, and shows edits as the
   --preview            Space pauses, Left/Right a beat, Page Up/Down a bar (with Shift: a section),
                        Home the start, digits and Enter a row, R reloads everything, Escape quits
   --content DIR        the media's sources to watch (default: the source tree's content/)
+
+Building:
+  --compile-shaders DIR translate the archive's shaders into DIR, where the program looks for them
+                       beside itself (the build does this, into shader-cache/), and exit
 
   --help               this text
   --version            the program's version

@@ -17,6 +17,7 @@ struct Options
         Frames,    // offline to numbered PNG files
         Benchmark, // offline, nothing written, frame times printed as JSON
         Preview,   // live, in a window, with keys to hold, step and jump, and media reloaded as edited
+        CompileShaders, // the archive's shaders translated into a folder beside the program (a build step)
     };
 
     Mode mode = Mode::Play;
@@ -26,7 +27,8 @@ struct Options
     std::optional<bool> fullscreen;
     bool vsync = false;
     std::string
-        outputPath; // the video file, the frames directory, or the benchmark's JSON file (empty: stdout)
+        outputPath; // the video file, the frames directory, the benchmark's JSON file (empty: stdout), or
+                    // the folder the shaders are translated into
     int fps = 60;
     double fromRow = 0;
     double toRow = -1; // negative: to the end

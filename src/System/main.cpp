@@ -4,6 +4,7 @@
 #include "System/Globals.h"
 #include "System/MediaFolder.h"
 
+#include "DX10Wrapper/ShadersAhead.h"
 #include "DX10Wrapper/Window.h"
 #include "os/Displays.h"
 #include "os/MessageBox.h"
@@ -40,6 +41,26 @@ void KeepFreedMemoryForTheNextFrame()
     mallopt(M_TRIM_THRESHOLD, 256 << 20);
 #endif
 }
+
+// The build's translation of the archive's shaders, made once for every run of this program.
+int CompileShaders(Options& options)
+{
+    UseMediaFolder(options);
+    try
+    {
+        const int failed = DX10Wrapper::CompileArchiveShaders("deepwell.ffs", options.outputPath);
+        if (failed > 0)
+            std::fprintf(stderr,
+                         "saltmarsh: %d guessed shader stages did not compile; they compile when used\n",
+                         failed);
+        return 0;
+    }
+    catch (const Vesk::Exception& e)
+    {
+        std::fprintf(stderr, "saltmarsh: %s\n", e.message.CStr());
+        return 1;
+    }
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -63,6 +84,8 @@ int main(int argc, char** argv)
         std::printf("%s\n", kVersion);
         return 0;
     }
+    if (options.mode == Options::Mode::CompileShaders)
+        return CompileShaders(options);
     if ((options.mode == Options::Mode::Play || options.mode == Options::Mode::Preview) && !os::HasDisplay())
         return NoDisplay();
 

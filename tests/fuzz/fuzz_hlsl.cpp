@@ -6,6 +6,7 @@
 // "//--- NAME" that names it (so a seed reads as the shader files it stands for).
 // Each input gets at most 10 s and 2 GB (the limits are added to libFuzzer's arguments unless
 // given): the compiler itself has no bound on what a preprocessor loop may expand to.
+#include "../platform/d3d10/memory_include.h" // the files of one input; every Open meets one Close
 #include "d3d10/compiler/D3D10Compiler.h"
 
 #include <cstddef>
@@ -20,31 +21,6 @@ namespace
 {
 
 constexpr std::string_view kFileMarker = "\n//--- ";
-
-// The files of one input, served from memory; every Open must be matched by one Close.
-class MemoryInclude : public ID3D10Include
-{
-public:
-    std::map<std::string, std::string> files;
-    int open = 0;
-
-    HRESULT Open(D3D10_INCLUDE_TYPE, LPCSTR name, LPCVOID, LPCVOID* data, UINT* bytes) override
-    {
-        auto file = files.find(name);
-        if (file == files.end())
-            return E_FAIL;
-        *data = file->second.data();
-        *bytes = static_cast<UINT>(file->second.size());
-        ++open;
-        return S_OK;
-    }
-
-    HRESULT Close(LPCVOID) override
-    {
-        --open;
-        return S_OK;
-    }
-};
 
 // The main source; the included files go into `include`.
 std::string Split(std::string_view input, MemoryInclude& include)

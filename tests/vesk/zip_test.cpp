@@ -75,6 +75,14 @@ TEST_F(ZipFileSystemTest, ReadsStoredDeflatedAndEmptyEntries)
     EXPECT_EQ(0, empty->GetLength());
     EXPECT_EQ(0, empty->Read(&byte, 1, 1));
     EXPECT_EQ(1, empty->refCount);
+
+    // Listed in the archive's order, and an open entry stays readable after a listing.
+    const Vesk::Array<Vesk::String> names = files.EntryNames();
+    ASSERT_EQ(3, names.Count());
+    EXPECT_STREQ("Shaders/sky.fx", names[0].CStr());
+    EXPECT_STREQ("Data/big.bin", names[1].CStr());
+    EXPECT_STREQ("Data/empty.txt", names[2].CStr());
+    EXPECT_EQ(big, ReadWhole(files, "Data/big.bin"));
 }
 
 TEST_F(ZipFileSystemTest, NamesMatchWithoutRegardToCaseButSlashesMatter)
@@ -85,6 +93,10 @@ TEST_F(ZipFileSystemTest, NamesMatchWithoutRegardToCaseButSlashesMatter)
               MessageOf([&] { files.OpenFile("Data\\foo.png"); }));
     EXPECT_EQ("Couldn't locate file in zip-archive: Data/bar.png",
               MessageOf([&] { files.OpenFile("Data/bar.png"); }));
+
+    // Of two names that differ in case only, the first listed is the one opened.
+    Vesk::ZipFileSystem twins(Archive({{"Data/A.txt", ToBytes("first")}, {"data/a.txt", ToBytes("second")}}));
+    EXPECT_EQ(ToBytes("first"), ReadWhole(twins, "data/a.txt"));
 }
 
 TEST_F(ZipFileSystemTest, OnlyReadModeIsAccepted)

@@ -49,6 +49,10 @@ bool Free();
 // samples decode on a thread of their own, and the first call that needs them waits for them.
 Stream StreamCreateFile(bool fromMemory, const char* file, std::uint64_t offset, std::uint64_t length,
                         std::uint32_t flags);
+// Starts decoding the whole file now, on a thread of its own, for a StreamCreateFile of the same
+// file (not from memory, offset and length 0) to take over if the file's bytes are still the same.
+// Errors are StreamCreateFile's to find and report.
+void DecodeFileAhead(const char* file);
 // Waits for the stream's samples. False when they did not decode after all (a file damaged past
 // its frames' headers): the handle is then invalid, as if freed.
 bool StreamReady(Stream stream);

@@ -16,6 +16,8 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace audio
@@ -40,6 +42,14 @@ struct StreamEntry
     std::unique_ptr<Playback> playback; // refers to pcm
 };
 
+// A whole file's decode started before the stream is opened (DecodeFileAhead).
+struct EarlyDecode
+{
+    std::string file;
+    std::shared_ptr<const std::vector<unsigned char>> bytes;
+    std::future<std::optional<Pcm>> decoding;
+};
+
 struct Library
 {
     Output output = Output::None;
@@ -47,6 +57,7 @@ struct Library
     DeviceOutput device;
     std::map<Stream, std::unique_ptr<StreamEntry>> streams;
     Stream nextHandle = 1;
+    std::optional<EarlyDecode> early;
 };
 
 Library& TheLibrary()
@@ -225,10 +236,24 @@ Stream StreamCreateFile(bool fromMemory, const char* file, std::uint64_t offset,
     if (!HoldsWholeMp3(*bytes))
         return 0;
     auto entry = std::make_unique<StreamEntry>();
-    entry->decoding = std::async(std::launch::async, [bytes] { return DecodeMp3(*bytes); });
+    // The early decode is taken only for the very bytes opened now.
+    std::optional<EarlyDecode> early = std::exchange(lib.early, std::nullopt);
+    if (early && !fromMemory && offset == 0 && length == 0 && early->file == file && *early->bytes == *bytes)
+        entry->decoding = std::move(early->decoding);
+    else
+        entry->decoding = std::async(std::launch::async, [bytes] { return DecodeMp3(*bytes); });
     Stream handle = lib.nextHandle++;
     lib.streams[handle] = std::move(entry);
     return handle;
+}
+
+void DecodeFileAhead(const char* file)
+{
+    if (!file)
+        return;
+    auto bytes = std::make_shared<const std::vector<unsigned char>>(ReadFilePart(file, 0, 0));
+    TheLibrary().early =
+        EarlyDecode{file, bytes, std::async(std::launch::async, [bytes] { return DecodeMp3(*bytes); })};
 }
 
 bool StreamReady(Stream stream)

@@ -138,3 +138,23 @@ TEST(Mp3Stream, AFileThatFailsWhileDecodingLeavesNoStream)
 }
 
 } // namespace
+
+TEST(Mp3Stream, ADecodeStartedEarlyIsTakenOnlyForTheSameBytes)
+{
+    FixedStepSession session(60);
+    // Started early and opened unchanged: the stream has the file's frames.
+    const std::string path = WriteFile("early.mp3", ReadBytes(Mp3File(kTone44)));
+    audio::DecodeFileAhead(path.c_str());
+    audio::Stream same = audio::StreamCreateFile(false, path.c_str(), 0, 0, audio::kStreamPrescan);
+    ASSERT_TRUE(audio::StreamReady(same));
+    EXPECT_EQ(audio::ChannelGetLength(same, audio::kPosByte), std::uint64_t(kTone44.frames) * 4);
+    audio::StreamFree(same);
+
+    // Replaced between the early start and the opening: the stream has the new file's frames.
+    audio::DecodeFileAhead(path.c_str());
+    WriteFile("early.mp3", ReadBytes(Mp3File(kTone48)));
+    audio::Stream replaced = audio::StreamCreateFile(false, path.c_str(), 0, 0, audio::kStreamPrescan);
+    ASSERT_TRUE(audio::StreamReady(replaced));
+    EXPECT_EQ(audio::ChannelGetLength(replaced, audio::kPosByte), std::uint64_t(kTone48.frames) * 4);
+    audio::StreamFree(replaced);
+}

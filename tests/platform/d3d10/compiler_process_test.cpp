@@ -3,6 +3,8 @@
 // in process.
 #include "d3d10/compiler/CompilerProcess.h"
 
+#include "memory_include.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -40,30 +42,6 @@ Compiled Compile(CompileFunction compile, const std::string& source, const char*
     return out;
 }
 
-// Files by name; counts what is open, so a test sees that every Open met its Close.
-class Files final : public ID3D10Include
-{
-public:
-    std::map<std::string, std::string> files;
-    int open = 0;
-
-    HRESULT Open(D3D10_INCLUDE_TYPE, LPCSTR name, LPCVOID, LPCVOID* data, UINT* bytes) override
-    {
-        auto file = files.find(name);
-        if (file == files.end())
-            return E_FAIL;
-        *data = file->second.data();
-        *bytes = UINT(file->second.size());
-        ++open;
-        return S_OK;
-    }
-    HRESULT Close(LPCVOID) override
-    {
-        --open;
-        return S_OK;
-    }
-};
-
 const char* const kScreenOut = "struct ScreenOut { float4 position : SV_Position; float2 uv : TexCoord; };\n";
 
 TEST(CompilerProcess, SourceThatCrashesTheCompilerEndsOnlyTheChild)
@@ -85,7 +63,7 @@ TEST(CompilerProcess, SourceThatCrashesTheCompilerEndsOnlyTheChild)
 
 TEST(CompilerProcess, IncludesAreOpenedHereAndTheCodeIsTheSameAsInProcess)
 {
-    Files files;
+    MemoryInclude files;
     files.files["Data/screen.hlsl"] = std::string(kScreenOut) + "#include \"Data/colour.hlsl\"\n";
     files.files["Data/colour.hlsl"] = "cbuffer Probe { float Gain; };\nfloat3 Colour() { return float3(Gain, 0, 0); }\n";
     const std::string source = "#include \"Data/screen.hlsl\"\n"
@@ -101,7 +79,7 @@ TEST(CompilerProcess, IncludesAreOpenedHereAndTheCodeIsTheSameAsInProcess)
 
 TEST(CompilerProcess, ErrorsComeBackNamingTheFileAndLine)
 {
-    Files files;
+    MemoryInclude files;
     const struct
     {
         const char* what;

@@ -6,6 +6,7 @@
 // thread opens files at a time.
 #pragma once
 
+#include <Vesk/Array.h>
 #include <Vesk/FileSystem.h>
 
 namespace Vesk
@@ -25,12 +26,18 @@ public:
     Stream* OpenFile(const String& name, FileMode mode = FileMode::Read) override;
     // Inflates only the first `bytes` bytes of the entry; its checksum is not checked.
     Stream* OpenFileStart(const String& name, int bytes) override;
+    // The names of the archive's entries, in the order the archive lists them.
+    Array<String> EntryNames();
 
 private:
     // Makes the entry the current one and opens it; returns its uncompressed size.
     int OpenEntry(const String& name);
 
     void* archive; // minizip's unzFile, kept out of this header
+    // Where each entry's header is, by its name in lower case: minizip finds a name by reading the
+    // directory from its start, a seek and a read for every entry before it.
+    struct EntryIndex;
+    EntryIndex* index;
 };
 
 } // namespace Vesk

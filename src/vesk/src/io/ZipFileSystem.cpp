@@ -8,15 +8,14 @@
 
 #include <algorithm>
 #include <climits>
+#include <string>
+#include <unordered_map>
 
 namespace Vesk
 {
 
 namespace
 {
-
-// Case sensitivity 2 asks minizip to compare entry names without regard to letter case.
-constexpr int CaseInsensitive = 2;
 
 // Deflate cannot expand data by more than about 1032 to 1, and a stored entry not at all: an entry
 // that claims more than that could never be read in, so refuse it before allocating its size.
@@ -36,23 +35,54 @@ bool CanDecode(const unz_file_info& info)
     return info.compression_method == Stored || info.compression_method == Z_DEFLATED;
 }
 
+// minizip's comparison without regard to case folds the ASCII letters only.
+std::string Folded(const char* name)
+{
+    std::string folded(name);
+    for (char& c : folded)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return folded;
+}
+
 } // namespace
 
-ZipFileSystem::ZipFileSystem(const String& path) : archive(unzOpen(path.CStr()))
+struct ZipFileSystem::EntryIndex
+{
+    std::unordered_map<std::string, unz_file_pos> positions;
+};
+
+ZipFileSystem::ZipFileSystem(const String& path) : archive(unzOpen(path.CStr())), index(new EntryIndex)
 {
     if (!archive)
+    {
+        delete index;
         throw Exception("Could not open Zip-archive: " + path);
+    }
+    unzFile zip = static_cast<unzFile>(archive);
+    char name[1024];
+    for (int at = unzGoToFirstFile(zip); at == UNZ_OK; at = unzGoToNextFile(zip))
+    {
+        unz_file_info info;
+        unz_file_pos position;
+        // Names that differ in case only: the first listed is the one found, as minizip finds it.
+        if (unzGetCurrentFileInfo(zip, &info, name, sizeof name, nullptr, 0, nullptr, 0) == UNZ_OK &&
+            info.size_filename < sizeof name && unzGetFilePos(zip, &position) == UNZ_OK)
+            index->positions.emplace(Folded(name), position);
+    }
 }
 
 ZipFileSystem::~ZipFileSystem()
 {
     unzClose(static_cast<unzFile>(archive));
+    delete index;
 }
 
 int ZipFileSystem::OpenEntry(const String& name)
 {
     unzFile zip = static_cast<unzFile>(archive);
-    if (unzLocateFile(zip, name.CStr(), CaseInsensitive) != UNZ_OK)
+    auto entry = index->positions.find(Folded(name.CStr()));
+    if (entry == index->positions.end() || unzGoToFilePos(zip, &entry->second) != UNZ_OK)
         throw Exception("Couldn't locate file in zip-archive: " + name);
     unz_file_info info;
     bool known = unzGetCurrentFileInfo(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) == UNZ_OK;
@@ -96,6 +126,21 @@ Stream* ZipFileSystem::OpenFileStart(const String& name, int bytes)
     if (read != size)
         throw Exception("Couldn't read in from zip-archive: " + name);
     return new BufferStream(buffer.Detach());
+}
+
+Array<String> ZipFileSystem::EntryNames()
+{
+    unzFile zip = static_cast<unzFile>(archive);
+    Array<String> names;
+    char name[1024];
+    for (int at = unzGoToFirstFile(zip); at == UNZ_OK; at = unzGoToNextFile(zip))
+    {
+        unz_file_info info;
+        if (unzGetCurrentFileInfo(zip, &info, name, sizeof name, nullptr, 0, nullptr, 0) == UNZ_OK &&
+            info.size_filename < sizeof name)
+            names.Add(String(name));
+    }
+    return names;
 }
 
 } // namespace Vesk
