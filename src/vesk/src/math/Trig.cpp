@@ -170,10 +170,53 @@ double CosNear(double hi, double lo)
     return w + (((1 - w) - half) + (z * z * CosTail(z) - hi * lo));
 }
 
+int ExponentOf(double value)
+{
+    return int((std::bit_cast<u64>(value) >> 52) & 0x7ff);
+}
+
+// Cody and Waite's reduction for the angles a frame meets: pi/2 in three pieces of 33 bits, each
+// product with the quarter-turn count exact below 2^20 turns; the second and third pieces are
+// taken only when the first leaves too few bits. Far cheaper than the general reduction.
+constexpr double kMediumLimit = 0x1.921fb54442d18p+19; // 2^19 quarter turns
+Reduced ReduceMedium(double magnitude)
+{
+    constexpr double kTwoOverPiRounded = 0x1.45f306dc9c883p-1;
+    constexpr double kPiece1 = 0x1.921fb544p+0, kPiece1Tail = 0x1.0b4611a626331p-34;
+    constexpr double kPiece2 = 0x1.0b4611a6p-34, kPiece2Tail = 0x1.3198a2e037073p-69;
+    constexpr double kPiece3 = 0x1.3198a2ep-69, kPiece3Tail = 0x1.b839a252049c1p-104;
+    const int turns = int(magnitude * kTwoOverPiRounded + 0.5);
+    const double n = double(turns);
+    double r = magnitude - n * kPiece1;
+    double w = n * kPiece1Tail;
+    double hi = r - w;
+    const int exponent = ExponentOf(magnitude);
+    if (exponent - ExponentOf(hi) > 16)
+    {
+        double t = r;
+        w = n * kPiece2;
+        r = t - w;
+        w = n * kPiece2Tail - ((t - r) - w);
+        hi = r - w;
+        if (exponent - ExponentOf(hi) > 49)
+        {
+            t = r;
+            w = n * kPiece3;
+            r = t - w;
+            w = n * kPiece3Tail - ((t - r) - w);
+            hi = r - w;
+        }
+    }
+    const double lo = (r - hi) - w;
+    return {hi, lo, unsigned(turns) & 3};
+}
+
 Reduced Reduce(double magnitude)
 {
     if (magnitude <= kQuarterPi)
         return {magnitude, 0.0, 0};
+    if (magnitude < kMediumLimit)
+        return ReduceMedium(magnitude);
     return ReduceLarge(magnitude);
 }
 
