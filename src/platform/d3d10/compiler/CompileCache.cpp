@@ -154,7 +154,7 @@ std::string BlobBytes(ID3D10Blob* blob)
 
 std::string ShaderCacheFolder()
 {
-    // The base directory specification: a relative XDG_CACHE_HOME is invalid and ignored.
+    // XDG rules: a relative XDG_CACHE_HOME counts as unset.
     const char* xdg = std::getenv("XDG_CACHE_HOME");
     if (xdg && xdg[0] == '/')
         return std::string(xdg) + "/saltmarsh/shaders";
