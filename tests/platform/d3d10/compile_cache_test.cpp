@@ -50,12 +50,22 @@ struct Result
 class CompileCacheTest : public testing::Test
 {
 protected:
+    // The cache folder lies inside a folder of this test's own: the fixture's tests run as parallel
+    // processes, and the cache folder itself must be free to be made, removed or replaced.
     void SetUp() override
     {
-        folder = (fs::temp_directory_path() / ("compile-cache-" + std::to_string(std::rand()))).string();
+        std::string pattern = (fs::temp_directory_path() / "compile-cache-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        parent = pattern;
+        folder = (parent / "cache").string();
         compilesRun = 0;
     }
-    void TearDown() override { fs::remove_all(folder); }
+    void TearDown() override
+    {
+        if (!parent.empty())
+            fs::remove_all(parent);
+    }
+    fs::path parent;
 
     Result Compile(const Shader& shader, const D3D10GL::CompileCacheFolders& where)
     {
